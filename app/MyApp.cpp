@@ -1,0 +1,34 @@
+#include "app/MyApp.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QScreen>
+#include <QStyle>
+
+void MyApp::prepareToolkit()
+{
+    // The program reads no environment of its own, and none may open developer tools or
+    // weaken the engine: Qt WebEngine would take a debugging port or any Chromium switch from
+    // these. QTWEBENGINE_DISABLE_SANDBOX stays, it is how the engine runs as root.
+    qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+
+    // Names the folders the web view keeps its profile in.
+    QCoreApplication::setApplicationName(QStringLiteral("Tarnwell"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+MyApp::MyApp(const QUrl &startUrl)
+    : page(component, startUrl)
+{
+    // The light look of the style even when the desktop is dark.
+    QApplication::setPalette(QApplication::style()->standardPalette());
+
+    page.setWindowTitle(QStringLiteral("Tarnwell"));
+    const QRect available = page.screen()->availableGeometry();
+    QRect frame(QPoint(), QSize(1280, 800).boundedTo(available.size()));
+    frame.moveCenter(available.center());
+    page.setGeometry(frame);
+    page.show();
+}

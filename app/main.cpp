@@ -1,0 +1,19 @@
+#include "StartUrl.h"
+#include "app/MyApp.h"
+
+#include <QApplication>
+
+int main(int, char *argv[])
+{
+    MyApp::prepareToolkit();
+
+    // The program takes no arguments: the toolkit gets the program name alone, so that nothing
+    // on the command line reaches Qt or, behind --webEngineArgs, the engine. (On Windows Qt
+    // reads the real command line unless it is handed a different argv, as here.)
+    int toolkitArgc = 1;
+    char *toolkitArgv[] = {argv[0], nullptr};
+    QApplication application(toolkitArgc, toolkitArgv);
+
+    MyApp app(QUrl(QString::fromUtf8(startUrl)));
+    return application.exec();
+}

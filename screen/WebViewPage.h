@@ -1,0 +1,38 @@
+#pragma once
+
+#include "screen/WebView.h"
+
+#include <QWidget>
+
+class TopBar;
+
+// The one screen: the top bar over the web view. It keeps whether the web view's history allows
+// a step back, which the bar shows as its back button.
+class WebViewPage : public QWidget {
+    Q_OBJECT
+
+public:
+    WebViewPage(WebViewComponent &component, const QUrl &startUrl, QWidget *parent = nullptr);
+
+    bool canGoBack() const { return state.canGoBack; }
+    // The back button's action: one step back, if the history still allows it.
+    void handleBackPressed();
+
+Q_SIGNALS:
+    // The screen was described anew from its state.
+    void rebuilt();
+
+private:
+    void handleWebViewCreated(WebViewHandle *handle);
+    void handleLoadStop(WebViewHandle *handle, const std::optional<QUrl> &address);
+    void handleLoadError(WebViewHandle *handle, const std::optional<QUrl> &address, int code,
+                         const QString &description);
+    void rebuild();
+
+    struct State {
+        WebViewHandle *webViewController = nullptr; // not owned: the view belongs to the component
+        bool canGoBack = false;
+    };
+    State state;
+    TopBar *topBar;
+};

@@ -1,0 +1,96 @@
+#include "webengine/EngineWebView.h"
+
+#include "screen/AsyncErrors.h"
+#include "webengine/LoadNotification.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QWebEngineCertificateError>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+
+EngineWebView::EngineWebView(QWebEngineProfile *profile, WebViewHandlers handlers,
+                             QWidget *parent)
+    : QWebEngineView(profile, parent)
+    , handlers(std::move(handlers))
+{
+    connect(page(), &QWebEnginePage::loadingChanged, this, &EngineWebView::handleLoadingChanged);
+    connect(page(), &QWebEnginePage::certificateError, this,
+            &EngineWebView::handleCertificateError);
+}
+
+// Qt answers synchronously; the answer is still handed over from the event loop so that the
+// screen sees the same contract as with any other engine.
+void EngineWebView::queryCanGoBack(QObject *context, std::function<void(bool)> answer)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [view = QPointer<EngineWebView>(this), answer = std::move(answer)] {
+            answer(view && view->history()->canGoBack());
+        },
+        Qt::QueuedConnection);
+}
+
+void EngineWebView::goBack(QObject *context, std::function<void()> done)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [view = QPointer<EngineWebView>(this), done = std::move(done)] {
+            if (!view) {
+                reportUnhandledAsyncError(QStringLiteral("go back"),
+                                          QStringLiteral("the web view is gone"));
+                return;
+            }
+            QWebEngineHistory *history = view->history();
+            if (!history->canGoBack()) {
+                reportUnhandledAsyncError(QStringLiteral("go back"),
+                                          QStringLiteral("the history holds no earlier entry"));
+                return;
+            }
+            // Not QWebEnginePage::Back: that skips entries a page added without a user action,
+            // and may then do nothing although canGoBack() said true. One entry back agrees
+            // with the query.
+            history->goToItem(history->backItem());
+            done();
+        },
+        Qt::QueuedConnection);
+}
+
+QMenu *EngineWebView::createContextMenu()
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->removeAction(pageAction(QWebEnginePage::InspectElement));
+    menu->removeAction(pageAction(QWebEnginePage::ViewSource));
+    return menu;
+}
+
+void EngineWebView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
+{
+    const std::optional<QUrl> address =
+        info.url().isEmpty() ? std::nullopt : std::optional<QUrl>(info.url());
+    switch (loadNotificationFor(info.status(), info.errorDomain())
+                .value_or(LoadNotification::LoadError)) {
+    case LoadNotification::None:
+        return;
+    case LoadNotification::LoadStop:
+        handlers.loadStop(this, address);
+        return;
+    case LoadNotification::LoadError:
+        handlers.loadError(this, address, info.errorCode(), info.errorString());
+        return;
+    }
+}
+
+// An untrusted certificate is never accepted: the page is not shown and the load fails.
+void EngineWebView::handleCertificateError(QWebEngineCertificateError error)
+{
+    error.rejectCertificate();
+}

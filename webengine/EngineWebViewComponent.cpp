@@ -1,0 +1,28 @@
+#include "webengine/EngineWebViewComponent.h"
+
+#include "webengine/EngineWebView.h"
+
+#include <QWebEngineSettings>
+
+EngineWebViewComponent::EngineWebViewComponent()
+    // A named profile is stored on disk; Qt's default profile is off the record.
+    : persistentProfile(QStringLiteral("Tarnwell"))
+{
+    // Persistent cookies survive a restart, session cookies end with the program.
+    persistentProfile.setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    persistentProfile.setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+
+    // Where Qt's defaults differ from what a desktop web view is expected to do.
+    QWebEngineSettings *settings = persistentProfile.settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
+}
+
+QWidget *EngineWebViewComponent::createWebView(QWidget *parent, const QUrl &firstRequest,
+                                               WebViewHandlers handlers)
+{
+    auto *view = new EngineWebView(&persistentProfile, handlers, parent);
+    handlers.created(view);
+    view->load(firstRequest);
+    return view;
+}
