@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSslServer>
+#include <QUrl>
+
+#include <functional>
+
+class QSslCertificate;
+class QSslKey;
+class QSslSocket;
+
+struct HttpRequest {
+    QByteArray method;
+    QString path;                    // without the query
+    QUrl target;                     // path and query as sent
+    QHash<QByteArray, QByteArray> headers; // names in lower case
+};
+
+struct HttpResponse {
+    int status = 200;
+    QByteArray contentType = "text/html; charset=utf-8";
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    int delayMs = 0;          // answer this much later
+    bool dropAfterHalf = false; // send half of the body, then close the connection
+};
+
+// An HTTPS/1.1 server on 127.0.0.1 for the tests. It serves the fixture pages from the test's
+// resources (":/fixtures/NAME" at "/NAME"), answers routes set by the test, and records every
+// request it received.
+class TestHttpsServer : public QObject {
+    Q_OBJECT
+
+public:
+    TestHttpsServer(const QSslCertificate &certificate, const QSslKey &key,
+                    QObject *parent = nullptr);
+
+    bool listen(quint16 port = 0);
+    void close();
+    quint16 port() const { return server.serverPort(); }
+    // https://localhost:PORT/PATH
+    QUrl url(const QString &path = QStringLiteral("/")) const;
+
+    void route(const QString &path, std::function<HttpResponse(const HttpRequest &)> handler);
+    void route(const QString &path, const HttpResponse &response);
+
+    const QList<HttpRequest> &requests() const { return received; }
+    int requestCount(const QString &path) const;
+    // The requests for `path`, newest last.
+    QList<HttpRequest> requestsFor(const QString &path) const;
+    void clearRequests() { received.clear(); }
+
+Q_SIGNALS:
+    void requestReceived(const HttpRequest &request);
+
+private:
+    void handleConnection();
+    void handleReadable(QSslSocket *socket);
+    HttpResponse respond(const HttpRequest &request);
+    void send(QSslSocket *socket, const HttpResponse &response);
+
+    QSslServer server;
+    QHash<QString, std::function<HttpResponse(const HttpRequest &)>> routes;
+    QList<HttpRequest> received;
+    QHash<QSslSocket *, QByteArray> buffers;
+};
