@@ -18,6 +18,7 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, WebViewHandlers handler
     connect(page(), &QWebEnginePage::loadingChanged, this, &EngineWebView::handleLoadingChanged);
     connect(page(), &QWebEnginePage::certificateError, this,
             &EngineWebView::handleCertificateError);
+    connect(page(), &QWebEnginePage::urlChanged, this, &EngineWebView::handleUrlChanged);
 }
 
 // Qt answers synchronously; the answer is still handed over from the event loop so that the
@@ -51,6 +52,7 @@ void EngineWebView::goBack(QObject *context, std::function<void()> done)
             // Not QWebEnginePage::Back: that skips entries a page added without a user action,
             // and may then do nothing although canGoBack() said true. One entry back agrees
             // with the query.
+            view->stepBackPending = true;
             history->goToItem(history->backItem());
             done();
         },
@@ -74,6 +76,8 @@ void EngineWebView::contextMenuEvent(QContextMenuEvent *event)
 
 void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
 {
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        stepBackPending = false;
     const std::optional<QUrl> address =
         info.url().isEmpty() ? std::nullopt : std::optional<QUrl>(info.url());
     switch (loadNotificationFor(info.status(), info.errorDomain())
@@ -87,6 +91,17 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
         handlers.loadError(this, address, info.errorCode(), info.errorString());
         return;
     }
+}
+
+// A step back to an entry that the page made with history.pushState() stays in the same document:
+// the engine starts no load and reports none, only the new address. The screen refreshes its flag
+// after a step back only from a finished load, so such a step is reported as one.
+void EngineWebView::handleUrlChanged(const QUrl &url)
+{
+    if (!stepBackPending)
+        return;
+    stepBackPending = false;
+    handlers.loadStop(this, url.isEmpty() ? std::nullopt : std::optional<QUrl>(url));
 }
 
 // An untrusted certificate is never accepted: the page is not shown and the load fails.

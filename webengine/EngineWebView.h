@@ -25,6 +25,9 @@ protected:
 private:
     void handleLoadingChanged(const QWebEngineLoadingInfo &info);
     void handleCertificateError(QWebEngineCertificateError error);
+    void handleUrlChanged(const QUrl &url);
 
     WebViewHandlers handlers;
+    // A step back was commanded and no load has started for it yet.
+    bool stepBackPending = false;
 };

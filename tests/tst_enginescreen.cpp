@@ -1,0 +1,168 @@
+// The screen on the real engine: the flag follows the history through real loads.
+#include "screen/WebViewPage.h"
+#include "support/EngineTestMain.h"
+#include "support/TestHttpsServer.h"
+#include "webengine/EngineWebViewComponent.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QWebEngineHistory>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+
+class EngineScreen : public QObject {
+    Q_OBJECT
+
+public:
+    explicit EngineScreen(const EngineTestEnvironment &environment)
+        : server(environment.certificates.serverCertificate, environment.certificates.serverKey)
+    {
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(server.listen()); }
+    void init() { server.clearRequests(); }
+    void history_data();
+    void history();
+    void oneWebViewForTheWholeRun();
+
+private:
+    QVariant evaluate(QWebEngineView *view, const QString &script);
+
+    TestHttpsServer server;
+    EngineWebViewComponent component;
+};
+
+QVariant EngineScreen::evaluate(QWebEngineView *view, const QString &script)
+{
+    QVariant result;
+    bool answered = false;
+    view->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        answered = true;
+    });
+    if (!QTest::qWaitFor([&] { return answered; }, 10000))
+        qWarning("no answer to %s", qPrintable(script));
+    return result;
+}
+
+// Each step is "ACTION [ARGUMENT] => FLAG [@PATH]": after the action the screen rebuilds once
+// with FLAG ("none": it does not rebuild), and the view then shows PATH.
+//   start PATH: the screen opens PATH; click: the page's script follows its link #next;
+//   go PATH: the page's script navigates; push N: the page's script adds N history entries;
+//   back: the back button's action.
+void EngineScreen::history_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("requests");
+
+    QTest::newRow("start page, link, back")
+        << QStringList{"start /index.html => false", "click => true @/page2.html",
+                       "back => false @/index.html"}
+        << "/index.html=2 /page2.html=1";
+    QTest::newRow("every step back is one entry, also for entries made without a gesture")
+        << QStringList{"start /index.html => false", "click => true @/page2.html",
+                       "click => true @/page3.html", "back => true @/page2.html",
+                       "back => false @/index.html"}
+        << "/index.html=2 /page2.html=2 /page3.html=1";
+    QTest::newRow("failed main frame with history, then a finished load")
+        << QStringList{"start /index.html => false", "click => true @/page2.html",
+                       "go refused => false", "go /page3.html => true @/page3.html"}
+        << "/index.html=1 /page2.html=1 /page3.html=1";
+    QTest::newRow("failed image, script, stylesheet and frames")
+        << QStringList{"start /index.html => false", "go /broken.html => true @/broken.html"}
+        << "/index.html=1 /broken.html=1 /missing.png=1 /missing.js=1 /missing.css=1";
+    QTest::newRow("history changed by the page's script is not a finished load")
+        << QStringList{"start /pushstate.html => false", "push 2 => none @/pushstate.html"}
+        << "/pushstate.html=1";
+    // Stepping back to an entry made by the page's script loads nothing, but is still reported.
+    QTest::newRow("back through entries the page's script made")
+        << QStringList{"start /pushstate.html => false", "push 2 => none", "back => true",
+                       "back => false", "back => none"}
+        << "/pushstate.html=1";
+    QTest::newRow("back with no earlier entry moves nothing")
+        << QStringList{"start /index.html => false", "back => none @/index.html"}
+        << "/index.html=1";
+}
+
+void EngineScreen::history()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, requests);
+
+    std::optional<WebViewPage> page;
+    QWebEngineView *view = nullptr;
+    std::optional<QSignalSpy> rebuilds;
+    for (const QString &step : steps) {
+        const QStringList sides = step.split(" => ");
+        const QStringList action = sides[0].split(' ');
+        const QStringList outcome = sides[1].split(" @");
+        const int rebuildsBefore = rebuilds ? int(rebuilds->size()) : 0;
+
+        if (action[0] == "start") {
+            page.emplace(component, server.url(action[1]));
+            page->resize(800, 600);
+            page->show();
+            rebuilds.emplace(&*page, &WebViewPage::rebuilt);
+            view = page->findChild<QWebEngineView *>();
+            QVERIFY(view);
+            // Nothing has finished loading yet.
+            QCOMPARE(page->canGoBack(), false);
+        } else if (action[0] == "click") {
+            evaluate(view, "document.getElementById('next').click()");
+        } else if (action[0] == "go") {
+            QTcpServer closed; // a port nobody listens on, for a refused connection
+            closed.listen(QHostAddress::LocalHost);
+            const QString target = action[1] == "refused"
+                                       ? u"https://127.0.0.1:%1/"_s.arg(closed.serverPort())
+                                       : server.url(action[1]).toString();
+            closed.close();
+            evaluate(view, u"location.href = '%1'"_s.arg(target));
+        } else if (action[0] == "push") {
+            QCOMPARE(evaluate(view, u"addEntries(%1)"_s.arg(action[1])).toInt(),
+                     1 + action[1].toInt());
+            QVERIFY(view->history()->canGoBack());
+        } else if (action[0] == "back") {
+            page->handleBackPressed();
+        } else {
+            QFAIL(qPrintable("unknown step " + step));
+        }
+
+        if (outcome[0] == "none") {
+            QTest::qWait(1500);
+            QCOMPARE(rebuilds->size(), rebuildsBefore);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(rebuilds->size(), rebuildsBefore + 1, 15000);
+            QCOMPARE(page->canGoBack(), outcome[0] == "true");
+        }
+        if (outcome.size() > 1)
+            QCOMPARE(view->url().path(), outcome[1]);
+    }
+
+    // Rebuilds never reload: each page was requested once per navigation to it.
+    QTest::qWait(500);
+    for (const QString &expected : requests.split(' ')) {
+        const QStringList pathAndCount = expected.split('=');
+        QVERIFY2(server.requestCount(pathAndCount[0]) == pathAndCount[1].toInt(),
+                 qPrintable(u"%1 requested %2 times"_s.arg(pathAndCount[0])
+                                .arg(server.requestCount(pathAndCount[0]))));
+    }
+}
+
+void EngineScreen::oneWebViewForTheWholeRun()
+{
+    WebViewPage page(component, server.url("/index.html"));
+    page.show();
+    QSignalSpy rebuilds(&page, &WebViewPage::rebuilt);
+    QTRY_COMPARE_WITH_TIMEOUT(rebuilds.size(), 1, 15000);
+    QWebEngineView *view = page.findChild<QWebEngineView *>();
+    evaluate(view, "document.getElementById('next').click()");
+    QTRY_COMPARE_WITH_TIMEOUT(rebuilds.size(), 2, 15000);
+    QCOMPARE(page.findChildren<QWebEngineView *>().size(), 1);
+    QCOMPARE(page.findChild<QWebEngineView *>(), view);
+    QCOMPARE(view->history()->count(), 2);
+}
+
+ENGINE_TEST_MAIN(EngineScreen)
+#include "tst_enginescreen.moc"
