@@ -1,0 +1,75 @@
+#pragma once
+
+#include "screen/AsyncErrors.h"
+#include "screen/WebView.h"
+
+#include <QList>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+// A web view whose answers the test gives, one by one and in any order, or fails.
+class FakeWebView : public WebViewHandle {
+public:
+    void queryCanGoBack(QObject *context, std::function<void(bool)> answer) override
+    {
+        queries.append({context, std::move(answer)});
+    }
+    void goBack(QObject *context, std::function<void()> done) override
+    {
+        commands.append({context, std::move(done)});
+    }
+
+    int pendingQueries() const { return int(queries.size()); }
+    int pendingCommands() const { return int(commands.size()); }
+
+    // Delivers the answer of the pending query at `index` (0: the oldest).
+    void answerQuery(int index, bool value)
+    {
+        const Pending<bool> query = queries.takeAt(index);
+        if (query.context)
+            query.continuation(value);
+    }
+    void failQuery(int index)
+    {
+        queries.removeAt(index);
+        reportUnhandledAsyncError("can go back", "the fake failed");
+    }
+    void completeCommand(int index)
+    {
+        const Pending<> command = commands.takeAt(index);
+        ++stepsBack;
+        if (command.context)
+            command.continuation();
+    }
+    void failCommand(int index)
+    {
+        commands.removeAt(index);
+        reportUnhandledAsyncError("go back", "the fake failed");
+    }
+
+    int stepsBack = 0;
+
+private:
+    template <typename... Arguments> struct Pending {
+        QPointer<QObject> context;
+        std::function<void(Arguments...)> continuation;
+    };
+    QList<Pending<bool>> queries;
+    QList<Pending<>> commands;
+};
+
+// Hands out plain widgets in place of web views and keeps the handlers to notify.
+class FakeWebViewComponent : public WebViewComponent {
+public:
+    QWidget *createWebView(QWidget *parent, const QUrl &firstRequest,
+                           WebViewHandlers givenHandlers) override
+    {
+        requests.append(firstRequest);
+        handlers = std::move(givenHandlers);
+        return new QWidget(parent);
+    }
+
+    QList<QUrl> requests;
+    WebViewHandlers handlers;
+};

@@ -1,0 +1,192 @@
+// The screen's own logic against a fake web view whose answers the test releases.
+#include "FakeWebView.h"
+#include "screen/WebViewPage.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class WebViewPageTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void creationMakesOneViewWithTheStartAddress();
+    void transitions_data();
+    void transitions();
+    void queriesTheHandleOfTheNotification();
+    void backPressed_data();
+    void backPressed();
+    void answerAfterTheScreenIsGoneIsDropped();
+};
+
+namespace {
+const QUrl start("https://app.example.test/");
+}
+
+void WebViewPageTest::creationMakesOneViewWithTheStartAddress()
+{
+    FakeWebViewComponent component;
+    WebViewPage page(component, start);
+    QSignalSpy rebuilds(&page, &WebViewPage::rebuilt);
+    QCOMPARE(component.requests, QList<QUrl>{start});
+    QCOMPARE(page.canGoBack(), false);
+
+    FakeWebView view;
+    component.handlers.created(&view);
+    QCOMPARE(rebuilds.size(), 0); // storing the handle rebuilds nothing
+    component.handlers.loadStop(&view, start);
+    view.answerQuery(0, true);
+    component.handlers.loadError(&view, start, -105, "gone");
+    QCOMPARE(rebuilds.size(), 2);
+    QCOMPARE(component.requests.size(), 1); // rebuilds never make a second view
+}
+
+// Events, in order: "stop" (a finished load), "error" (a failed one), "answerN=BOOL" and
+// "failN" (the pending query at N, oldest first, answers or fails).
+void WebViewPageTest::transitions_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("canGoBack");
+    QTest::addColumn<int>("rebuilds");
+    QTest::addColumn<int>("failures");
+
+    QTest::newRow("no event") << QStringList{} << false << 0 << 0;
+    QTest::newRow("stop, not yet answered") << QStringList{"stop"} << false << 0 << 0;
+    QTest::newRow("stop answered true") << QStringList{"stop", "answer0=true"} << true << 1 << 0;
+    QTest::newRow("stop answered false") << QStringList{"stop", "answer0=false"} << false << 1
+                                         << 0;
+    QTest::newRow("error") << QStringList{"error"} << false << 1 << 0;
+    QTest::newRow("error after true")
+        << QStringList{"stop", "answer0=true", "error"} << false << 2 << 0;
+    QTest::newRow("two refreshes answered in order")
+        << QStringList{"stop", "stop", "answer0=false", "answer0=true"} << true << 2 << 0;
+    QTest::newRow("two refreshes answered out of order: the last answer stands")
+        << QStringList{"stop", "stop", "answer1=true", "answer0=false"} << false << 2 << 0;
+    QTest::newRow("error while a query is pending: the later answer overwrites the false")
+        << QStringList{"stop", "answer0=true", "stop", "error", "answer0=true"} << true << 3 << 0;
+    QTest::newRow("failed query keeps the flag")
+        << QStringList{"stop", "answer0=true", "stop", "fail0"} << true << 1 << 1;
+    QTest::newRow("failed query, then the next refresh works")
+        << QStringList{"stop", "fail0", "stop", "answer0=true"} << true << 1 << 1;
+}
+
+void WebViewPageTest::transitions()
+{
+    QFETCH(QStringList, events);
+    QFETCH(bool, canGoBack);
+    QFETCH(int, rebuilds);
+    QFETCH(int, failures);
+
+    FakeWebViewComponent component;
+    WebViewPage page(component, start);
+    QSignalSpy rebuilt(&page, &WebViewPage::rebuilt);
+    FakeWebView view;
+    component.handlers.created(&view);
+
+    for (int i = 0; i < failures; ++i)
+        QTest::ignoreMessage(QtWarningMsg, "Unhandled error in can go back: the fake failed");
+    for (const QString &event : events) {
+        if (event == "stop")
+            component.handlers.loadStop(&view, start);
+        else if (event == "error")
+            component.handlers.loadError(&view, std::nullopt, -2, "failed");
+        else if (event.startsWith("answer"))
+            view.answerQuery(event.mid(6, 1).toInt(), event.endsWith("=true"));
+        else if (event.startsWith("fail"))
+            view.failQuery(event.mid(4).toInt());
+        else
+            QFAIL(qPrintable("unknown event " + event));
+    }
+    QCOMPARE(page.canGoBack(), canGoBack);
+    QCOMPARE(rebuilt.size(), rebuilds);
+    QCOMPARE(view.stepsBack, 0);
+}
+
+void WebViewPageTest::queriesTheHandleOfTheNotification()
+{
+    FakeWebViewComponent component;
+    WebViewPage page(component, start);
+    FakeWebView stored;
+    FakeWebView notifying;
+    component.handlers.created(&stored);
+    component.handlers.loadStop(&notifying, start);
+    QCOMPARE(stored.pendingQueries(), 0);
+    QCOMPARE(notifying.pendingQueries(), 1);
+    notifying.answerQuery(0, true);
+    QCOMPARE(page.canGoBack(), true);
+}
+
+// Steps: "answer=BOOL"/"failQuery" for the query of the press, "done"/"failCommand" for the
+// command; "nohandle" presses before the view exists.
+void WebViewPageTest::backPressed_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("stepsBack");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("no handle yet") << QStringList{"nohandle"} << 0 << QString();
+    QTest::newRow("history allows a step") << QStringList{"answer=true", "done"} << 1 << QString();
+    QTest::newRow("history no longer allows a step") << QStringList{"answer=false"} << 0
+                                                     << QString();
+    QTest::newRow("query fails") << QStringList{"failQuery"} << 0
+                                 << "Unhandled error in can go back: the fake failed";
+    QTest::newRow("command fails") << QStringList{"answer=true", "failCommand"} << 0
+                                   << "Unhandled error in go back: the fake failed";
+}
+
+void WebViewPageTest::backPressed()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, stepsBack);
+    QFETCH(QString, warning);
+
+    FakeWebViewComponent component;
+    WebViewPage page(component, start);
+    FakeWebView view;
+    // The flag stands at true from an earlier refresh; pressing back never changes it.
+    component.handlers.created(&view);
+    component.handlers.loadStop(&view, start);
+    view.answerQuery(0, true);
+    QSignalSpy rebuilt(&page, &WebViewPage::rebuilt);
+
+    if (steps.first() == "nohandle") {
+        FakeWebViewComponent fresh;
+        WebViewPage withoutHandle(fresh, start);
+        withoutHandle.handleBackPressed(); // must not touch anything
+        return;
+    }
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    page.handleBackPressed();
+    QCOMPARE(view.pendingCommands(), 0); // the command waits for the query's answer
+    for (const QString &step : steps) {
+        if (step.startsWith("answer="))
+            view.answerQuery(0, step == "answer=true");
+        else if (step == "failQuery")
+            view.failQuery(0);
+        else if (step == "done")
+            view.completeCommand(0);
+        else if (step == "failCommand")
+            view.failCommand(0);
+    }
+    QCOMPARE(view.stepsBack, stepsBack);
+    QCOMPARE(view.pendingQueries(), 0);
+    QCOMPARE(view.pendingCommands(), 0);
+    QCOMPARE(rebuilt.size(), 0);
+    QCOMPARE(page.canGoBack(), true);
+}
+
+void WebViewPageTest::answerAfterTheScreenIsGoneIsDropped()
+{
+    FakeWebViewComponent component;
+    FakeWebView view;
+    {
+        WebViewPage page(component, start);
+        component.handlers.created(&view);
+        component.handlers.loadStop(&view, start);
+    }
+    view.answerQuery(0, true); // must not reach the destroyed screen
+    QCOMPARE(view.pendingQueries(), 0);
+}
+
+QTEST_MAIN(WebViewPageTest)
+#include "tst_webviewpage.moc"
