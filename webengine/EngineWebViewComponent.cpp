@@ -2,6 +2,7 @@
 
 #include "webengine/EngineWebView.h"
 
+#include <QLocale>
 #include <QWebEngineSettings>
 
 EngineWebViewComponent::EngineWebViewComponent()
@@ -11,6 +12,8 @@ EngineWebViewComponent::EngineWebViewComponent()
     // Persistent cookies survive a restart, session cookies end with the program.
     persistentProfile.setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     persistentProfile.setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    // The program's locale, region included (Qt's short form would drop it).
+    persistentProfile.setHttpAcceptLanguage(QLocale().name().replace(u'_', u'-'));
 
     // Where Qt's defaults differ from what a desktop web view is expected to do.
     QWebEngineSettings *settings = persistentProfile.settings();
