@@ -1,0 +1,181 @@
+// The real program, started as a user starts it, against the local server at its start address.
+#include "support/EngineTestMain.h"
+#include "support/TestHttpsServer.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTcpSocket>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const quint16 programPort = 18443; // the test copy of the program is built for this address
+
+// Every process of the tree below `root`, root included (Linux /proc).
+QSet<qint64> processTree(qint64 root)
+{
+    QHash<qint64, qint64> parents;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool isProcess = false;
+        const qint64 pid = entry.toLongLong(&isProcess);
+        if (!isProcess)
+            continue;
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        parents.insert(pid, fields.value(1).toLongLong());
+    }
+    QSet<qint64> tree{root};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto it = parents.cbegin(); it != parents.cend(); ++it)
+            if (tree.contains(it.value()) && !tree.contains(it.key())) {
+                tree.insert(it.key());
+                grew = true;
+            }
+    }
+    return tree;
+}
+
+// The TCP ports that processes of the tree below `root` listen on.
+QList<int> listeningPorts(qint64 root)
+{
+    QSet<QString> sockets;
+    for (qint64 pid : processTree(root)) {
+        QDirIterator descriptors(u"/proc/%1/fd"_s.arg(pid), QDir::Files | QDir::System);
+        while (descriptors.hasNext()) {
+            const QString target = QFileInfo(descriptors.next()).symLinkTarget();
+            static const QRegularExpression socket(u"socket:\\[(\\d+)\\]"_s);
+            if (const auto match = socket.match(target); match.hasMatch())
+                sockets.insert(match.captured(1));
+        }
+    }
+    QList<int> ports;
+    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(table);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 9 && fields[3] == "0A" && sockets.contains(fields[9]))
+                ports.append(fields[1].split(':').value(1).toInt(nullptr, 16));
+        }
+    }
+    return ports;
+}
+
+} // namespace
+
+class Program : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Program(const EngineTestEnvironment &environment)
+        : server(environment.certificates.serverCertificate, environment.certificates.serverKey)
+    {
+    }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init() { server.clearRequests(); }
+    void loginSurvivesARestart();
+    void argumentsAndVariablesOpenNoDebuggingPort();
+
+private:
+    // Starts the program and waits until its start page has reported; returns the report.
+    QUrlQuery start(QProcess &program, const QStringList &arguments = {},
+                    const QProcessEnvironment &environment =
+                        QProcessEnvironment::systemEnvironment());
+    void closeWindow(QProcess &program);
+
+    TestHttpsServer server;
+};
+
+void Program::initTestCase()
+{
+    QVERIFY2(server.listen(programPort), "port 18443 is taken");
+    server.route("/", [](const HttpRequest &) {
+        QFile page(":/fixtures/program.html");
+        page.open(QIODevice::ReadOnly);
+        return HttpResponse{200,
+                            "text/html; charset=utf-8",
+                            {{"Set-Cookie", "login=kept; Max-Age=86400; Secure; SameSite=Lax"},
+                             {"Set-Cookie", "visit=session; Secure; SameSite=Lax"}},
+                            page.readAll()};
+    });
+    server.route("/secret", HttpResponse{200, "text/plain", {}, "secret"});
+    server.route("/report", HttpResponse{200, "image/gif", {}, {}});
+}
+
+QUrlQuery Program::start(QProcess &program, const QStringList &arguments,
+                         const QProcessEnvironment &environment)
+{
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(TARNWELL_LOCAL_PROGRAM, arguments);
+    if (!program.waitForStarted())
+        return {};
+    if (!QTest::qWaitFor([&] { return server.requestCount("/report") > 0; }, 30000))
+        return {};
+    return QUrlQuery(server.requestsFor("/report").constLast().target);
+}
+
+void Program::closeWindow(QProcess &program)
+{
+    QCOMPARE(QProcess::execute(TARNWELL_CLOSE_WINDOW, {"Tarnwell"}), 0);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+// Two runs with the same HOME, the window closed in between as a user closes it.
+void Program::loginSurvivesARestart()
+{
+    {
+        QProcess program;
+        const QUrlQuery report = start(program);
+        QCOMPARE(report.queryItemValue("storage"), u"none"_s);
+        QCOMPARE(server.requestsFor("/").constFirst().headers.value("cookie"), QByteArray());
+        closeWindow(program);
+    }
+    server.clearRequests();
+    {
+        QProcess program;
+        const QUrlQuery report = start(program);
+        QCOMPARE(report.queryItemValue("storage"), u"1"_s);
+        // The persistent cookie is back, the session cookie ended with the first run.
+        QCOMPARE(server.requestsFor("/").constFirst().headers.value("cookie"), "login=kept");
+        closeWindow(program);
+    }
+}
+
+void Program::argumentsAndVariablesOpenNoDebuggingPort()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:29221");
+    environment.insert("QTWEBENGINE_CHROMIUM_FLAGS",
+                       "--remote-debugging-port=29222 --disable-web-security");
+    QProcess program;
+    const QUrlQuery report =
+        start(program,
+              {"--remote-debugging-port=29223", "--disable-web-security", "--webEngineArgs",
+               "--remote-debugging-port=29224", "--disable-web-security"},
+              environment);
+    QCOMPARE(report.queryItemValue("sameorigin"), u"blocked"_s);
+    QCOMPARE(listeningPorts(program.processId()), QList<int>());
+    for (quint16 port : {29221, 29222, 29223, 29224}) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY2(!probe.waitForConnected(2000), qPrintable(u"port %1 listens"_s.arg(port)));
+    }
+    closeWindow(program);
+}
+
+ENGINE_TEST_MAIN(Program)
+#include "tst_program.moc"
