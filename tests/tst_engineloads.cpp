@@ -14,8 +14,7 @@
 using namespace Qt::StringLiterals;
 
 // A port on 127.0.0.1 that nothing listens on: taken, then given back.
-static quint16 unusedPort()
-{
+static quint16 unusedPort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost);
     return probe.serverPort();
@@ -28,9 +27,7 @@ public:
     explicit EngineLoads(const EngineTestEnvironment &environment)
         : server(environment.certificates.serverCertificate, environment.certificates.serverKey)
         , untrustedServer(environment.certificates.untrustedCertificate,
-                          environment.certificates.untrustedKey)
-    {
-    }
+                          environment.certificates.untrustedKey) {}
 
 private Q_SLOTS:
     void initTestCase();
@@ -47,8 +44,7 @@ private:
     quint16 refusedPort = 0;
 };
 
-void EngineLoads::initTestCase()
-{
+void EngineLoads::initTestCase() {
     QVERIFY(server.listen());
     QVERIFY(untrustedServer.listen());
     refusedPort = unusedPort();
@@ -69,8 +65,7 @@ void EngineLoads::initTestCase()
 }
 
 // An engine report that the binding does not know would be taken for an error; keep none so.
-void EngineLoads::everyEngineReportIsMapped()
-{
+void EngineLoads::everyEngineReportIsMapped() {
     const QMetaEnum statuses = QMetaEnum::fromType<QWebEngineLoadingInfo::LoadStatus>();
     const QMetaEnum domains = QMetaEnum::fromType<QWebEngineLoadingInfo::ErrorDomain>();
     for (int s = 0; s < statuses.keyCount(); ++s) {
@@ -83,8 +78,7 @@ void EngineLoads::everyEngineReportIsMapped()
     }
 }
 
-QUrl EngineLoads::resolve(const QString &where) const
-{
+QUrl EngineLoads::resolve(const QString &where) const {
     if (where.startsWith("untrusted:"))
         return untrustedServer.url(where.mid(10));
     if (where == "refused:")
@@ -94,8 +88,7 @@ QUrl EngineLoads::resolve(const QString &where) const
     return server.url(where);
 }
 
-void EngineLoads::notifications_data()
-{
+void EngineLoads::notifications_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<bool>("errorPageShown");
@@ -118,8 +111,7 @@ void EngineLoads::notifications_data()
     QTest::newRow("failed image, script, stylesheet, frames") << "/broken.html" << stop << false;
 }
 
-void EngineLoads::notifications()
-{
+void EngineLoads::notifications() {
     QFETCH(QString, address);
     QFETCH(QStringList, expected);
     QFETCH(bool, errorPageShown);
@@ -136,8 +128,8 @@ void EngineLoads::notifications()
     };
     QWidget window;
     window.resize(800, 600);
-    auto *view = static_cast<EngineWebView *>(
-        component.createWebView(&window, resolve(address), handlers));
+    auto *view =
+        static_cast<EngineWebView *>(component.createWebView(&window, resolve(address), handlers));
     view->resize(800, 600);
     window.show();
 

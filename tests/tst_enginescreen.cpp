@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QToolButton>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
@@ -16,9 +17,7 @@ class EngineScreen : public QObject {
 
 public:
     explicit EngineScreen(const EngineTestEnvironment &environment)
-        : server(environment.certificates.serverCertificate, environment.certificates.serverKey)
-    {
-    }
+        : server(environment.certificates.serverCertificate, environment.certificates.serverKey) {}
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(server.listen()); }
@@ -26,6 +25,7 @@ private Q_SLOTS:
     void history_data();
     void history();
     void oneWebViewForTheWholeRun();
+    void backButtonInARealWindow();
 
 private:
     QVariant evaluate(QWebEngineView *view, const QString &script);
@@ -34,8 +34,7 @@ private:
     EngineWebViewComponent component;
 };
 
-QVariant EngineScreen::evaluate(QWebEngineView *view, const QString &script)
-{
+QVariant EngineScreen::evaluate(QWebEngineView *view, const QString &script) {
     QVariant result;
     bool answered = false;
     view->page()->runJavaScript(script, [&](const QVariant &value) {
@@ -52,8 +51,7 @@ QVariant EngineScreen::evaluate(QWebEngineView *view, const QString &script)
 //   start PATH: the screen opens PATH; click: the page's script follows its link #next;
 //   go PATH: the page's script navigates; push N: the page's script adds N history entries;
 //   back: the back button's action.
-void EngineScreen::history_data()
-{
+void EngineScreen::history_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("requests");
 
@@ -86,8 +84,7 @@ void EngineScreen::history_data()
         << "/index.html=1";
 }
 
-void EngineScreen::history()
-{
+void EngineScreen::history() {
     QFETCH(QStringList, steps);
     QFETCH(QString, requests);
 
@@ -150,8 +147,7 @@ void EngineScreen::history()
     }
 }
 
-void EngineScreen::oneWebViewForTheWholeRun()
-{
+void EngineScreen::oneWebViewForTheWholeRun() {
     WebViewPage page(component, server.url("/index.html"));
     page.show();
     QSignalSpy rebuilds(&page, &WebViewPage::rebuilt);
@@ -162,6 +158,35 @@ void EngineScreen::oneWebViewForTheWholeRun()
     QCOMPARE(page.findChildren<QWebEngineView *>().size(), 1);
     QCOMPARE(page.findChild<QWebEngineView *>(), view);
     QCOMPARE(view->history()->count(), 2);
+}
+
+// The road of a user: start, follow a link, press the bar's back button with the mouse.
+void EngineScreen::backButtonInARealWindow() {
+    WebViewPage page(component, server.url("/index.html"));
+    page.resize(1000, 700);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const auto backButton = [&]() -> QToolButton * {
+        for (QToolButton *button : page.findChildren<QToolButton *>())
+            if (button->accessibleName() == "Back" && button->isVisible())
+                return button;
+        return nullptr;
+    };
+    QSignalSpy rebuilds(&page, &WebViewPage::rebuilt);
+    QTRY_COMPARE_WITH_TIMEOUT(rebuilds.size(), 1, 15000);
+    QCOMPARE(backButton(), nullptr);
+
+    QWebEngineView *view = page.findChild<QWebEngineView *>();
+    evaluate(view, "document.getElementById('next').click()");
+    QTRY_VERIFY_WITH_TIMEOUT(backButton(), 15000);
+    QCOMPARE(view->url().path(), "/page2.html");
+
+    QToolButton *button = backButton();
+    const QPoint center = button->mapTo(&page, button->rect().center());
+    QTest::mouseClick(page.windowHandle(), Qt::LeftButton, {}, center);
+    QTRY_COMPARE_WITH_TIMEOUT(view->url().path(), "/index.html", 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(backButton(), nullptr, 15000);
+    QVERIFY(!page.canGoBack());
 }
 
 ENGINE_TEST_MAIN(EngineScreen)

@@ -14,8 +14,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Half a second of silence as a WAV file.
-QByteArray silentWave()
-{
+QByteArray silentWave() {
     const quint32 samples = 4000;
     QByteArray wave;
     QDataStream out(&wave, QIODevice::WriteOnly);
@@ -23,8 +22,8 @@ QByteArray silentWave()
     out.writeRawData("RIFF", 4);
     out << quint32(36 + samples * 2);
     out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000)
-        << quint16(2) << quint16(16);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2)
+        << quint16(16);
     out.writeRawData("data", 4);
     out << quint32(samples * 2);
     wave.append(QByteArray(samples * 2, '\0'));
@@ -38,9 +37,7 @@ class EngineSettings : public QObject {
 
 public:
     explicit EngineSettings(const EngineTestEnvironment &environment)
-        : server(environment.certificates.serverCertificate, environment.certificates.serverKey)
-    {
-    }
+        : server(environment.certificates.serverCertificate, environment.certificates.serverKey) {}
 
 private Q_SLOTS:
     void initTestCase();
@@ -62,8 +59,7 @@ private:
     EngineWebView *view = nullptr;
 };
 
-void EngineSettings::initTestCase()
-{
+void EngineSettings::initTestCase() {
     QVERIFY(server.listen());
     server.route("/tone.wav", HttpResponse{200, "audio/wav", {}, silentWave()});
     server.route("/cached.txt",
@@ -76,16 +72,14 @@ void EngineSettings::initTestCase()
 }
 
 // A fresh web view on the probe page for every test.
-void EngineSettings::init()
-{
+void EngineSettings::init() {
     window.emplace();
     window->resize(800, 600);
     WebViewHandlers handlers;
     bool loaded = false;
     handlers.created = [](WebViewHandle *) {};
     handlers.loadStop = [&](WebViewHandle *, const std::optional<QUrl> &) { loaded = true; };
-    handlers.loadError = [](WebViewHandle *, const std::optional<QUrl> &, int, const QString &) {
-    };
+    handlers.loadError = [](WebViewHandle *, const std::optional<QUrl> &, int, const QString &) {};
     view = static_cast<EngineWebView *>(
         component.createWebView(&*window, server.url("/probe.html"), handlers));
     view->resize(800, 600);
@@ -95,8 +89,7 @@ void EngineSettings::init()
 }
 
 // Runs `script`, which sets window.probeResult now or later, and returns what it set.
-QString EngineSettings::probe(const QString &script)
-{
+QString EngineSettings::probe(const QString &script) {
     view->page()->runJavaScript("window.probeResult = undefined;" + script);
     QVariant result;
     const bool answered = QTest::qWaitFor(
@@ -114,15 +107,15 @@ QString EngineSettings::probe(const QString &script)
     return answered ? result.toString() : u"(no result)"_s;
 }
 
-void EngineSettings::probes_data()
-{
+void EngineSettings::probes_data() {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("script in pages runs") << "probeResult = document.body.dataset.scripted"
                                           << "yes";
     QTest::newRow("window.open without a user action opens nothing")
-        << "probeResult = String(window.open('/index.html'))" << "null";
+        << "probeResult = String(window.open('/index.html'))"
+        << "null";
     QTest::newRow("user agent is the engine's own")
         << "probeResult = navigator.userAgent" << QWebEngineProfile().httpUserAgent();
     QTest::newRow("media plays only after a gesture")
@@ -143,8 +136,7 @@ void EngineSettings::probes_data()
         << "kept";
 }
 
-void EngineSettings::probes()
-{
+void EngineSettings::probes() {
     QFETCH(QString, script);
     QFETCH(QString, expected);
     QCOMPARE(probe(script), expected);
@@ -152,8 +144,7 @@ void EngineSettings::probes()
     QCOMPARE(view->zoomFactor(), 1.0);
 }
 
-void EngineSettings::cacheIsUsed()
-{
+void EngineSettings::cacheIsUsed() {
     server.clearRequests();
     QCOMPARE(probe("fetch('/cached.txt').then(() => fetch('/cached.txt'))"
                    ".then(r => r.text()).then(t => probeResult = t)"),
@@ -163,8 +154,7 @@ void EngineSettings::cacheIsUsed()
 
 // The probe page is on localhost; a frame from 127.0.0.1 is another site. Its cookie is kept
 // and sent back on the next request of that frame.
-void EngineSettings::crossSiteCookiesAreAccepted()
-{
+void EngineSettings::crossSiteCookiesAreAccepted() {
     server.clearRequests();
     const QString otherSite = u"https://127.0.0.1:%1"_s.arg(server.port());
     QCOMPARE(probe(u"const first = document.createElement('iframe');"
@@ -179,8 +169,7 @@ void EngineSettings::crossSiteCookiesAreAccepted()
     QCOMPARE(echoed.first().headers.value("cookie"), "crosssite=1");
 }
 
-void EngineSettings::backgroundIsOpaque()
-{
+void EngineSettings::backgroundIsOpaque() {
     QCOMPARE(view->page()->backgroundColor().alpha(), 255);
     // The probe page's own background is transparent; what shows through is the view's.
     QTRY_VERIFY_WITH_TIMEOUT(!view->grab().isNull(), 5000);
@@ -188,8 +177,7 @@ void EngineSettings::backgroundIsOpaque()
     QCOMPARE(QColor(shown.pixel(100, 100)), QColor(Qt::white));
 }
 
-void EngineSettings::contextMenuHasNoDeveloperTools()
-{
+void EngineSettings::contextMenuHasNoDeveloperTools() {
     QCOMPARE(view->contextMenuPolicy(), Qt::DefaultContextMenu);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&*window));
@@ -208,8 +196,8 @@ void EngineSettings::contextMenuHasNoDeveloperTools()
     };
     // Until the page has taken input once, the engine may hold a click back: click until one
     // has arrived.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (click(Qt::LeftButton), probe("probeResult = String(presses)") != "0"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT((click(Qt::LeftButton), probe("probeResult = String(presses)") != "0"),
+                             15000);
     click(Qt::RightButton);
     QMenu *menu = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT(

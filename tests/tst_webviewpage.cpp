@@ -22,8 +22,7 @@ namespace {
 const QUrl start("https://app.example.test/");
 }
 
-void WebViewPageTest::creationMakesOneViewWithTheStartAddress()
-{
+void WebViewPageTest::creationMakesOneViewWithTheStartAddress() {
     FakeWebViewComponent component;
     WebViewPage page(component, start);
     QSignalSpy rebuilds(&page, &WebViewPage::rebuilt);
@@ -42,8 +41,7 @@ void WebViewPageTest::creationMakesOneViewWithTheStartAddress()
 
 // Events, in order: "stop" (a finished load), "error" (a failed one), "answerN=BOOL" and
 // "failN" (the pending query at N, oldest first, answers or fails).
-void WebViewPageTest::transitions_data()
-{
+void WebViewPageTest::transitions_data() {
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<bool>("canGoBack");
     QTest::addColumn<int>("rebuilds");
@@ -52,8 +50,7 @@ void WebViewPageTest::transitions_data()
     QTest::newRow("no event") << QStringList{} << false << 0 << 0;
     QTest::newRow("stop, not yet answered") << QStringList{"stop"} << false << 0 << 0;
     QTest::newRow("stop answered true") << QStringList{"stop", "answer0=true"} << true << 1 << 0;
-    QTest::newRow("stop answered false") << QStringList{"stop", "answer0=false"} << false << 1
-                                         << 0;
+    QTest::newRow("stop answered false") << QStringList{"stop", "answer0=false"} << false << 1 << 0;
     QTest::newRow("error") << QStringList{"error"} << false << 1 << 0;
     QTest::newRow("error after true")
         << QStringList{"stop", "answer0=true", "error"} << false << 2 << 0;
@@ -69,8 +66,7 @@ void WebViewPageTest::transitions_data()
         << QStringList{"stop", "fail0", "stop", "answer0=true"} << true << 1 << 1;
 }
 
-void WebViewPageTest::transitions()
-{
+void WebViewPageTest::transitions() {
     QFETCH(QStringList, events);
     QFETCH(bool, canGoBack);
     QFETCH(int, rebuilds);
@@ -101,8 +97,7 @@ void WebViewPageTest::transitions()
     QCOMPARE(view.stepsBack, 0);
 }
 
-void WebViewPageTest::queriesTheHandleOfTheNotification()
-{
+void WebViewPageTest::queriesTheHandleOfTheNotification() {
     FakeWebViewComponent component;
     WebViewPage page(component, start);
     FakeWebView stored;
@@ -117,24 +112,22 @@ void WebViewPageTest::queriesTheHandleOfTheNotification()
 
 // Steps: "answer=BOOL"/"failQuery" for the query of the press, "done"/"failCommand" for the
 // command; "nohandle" presses before the view exists.
-void WebViewPageTest::backPressed_data()
-{
+void WebViewPageTest::backPressed_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("stepsBack");
     QTest::addColumn<QString>("warning");
 
     QTest::newRow("no handle yet") << QStringList{"nohandle"} << 0 << QString();
     QTest::newRow("history allows a step") << QStringList{"answer=true", "done"} << 1 << QString();
-    QTest::newRow("history no longer allows a step") << QStringList{"answer=false"} << 0
-                                                     << QString();
+    QTest::newRow("history no longer allows a step")
+        << QStringList{"answer=false"} << 0 << QString();
     QTest::newRow("query fails") << QStringList{"failQuery"} << 0
                                  << "Unhandled error in can go back: the fake failed";
     QTest::newRow("command fails") << QStringList{"answer=true", "failCommand"} << 0
                                    << "Unhandled error in go back: the fake failed";
 }
 
-void WebViewPageTest::backPressed()
-{
+void WebViewPageTest::backPressed() {
     QFETCH(QStringList, steps);
     QFETCH(int, stepsBack);
     QFETCH(QString, warning);
@@ -175,8 +168,7 @@ void WebViewPageTest::backPressed()
     QCOMPARE(page.canGoBack(), true);
 }
 
-void WebViewPageTest::answerAfterTheScreenIsGoneIsDropped()
-{
+void WebViewPageTest::answerAfterTheScreenIsGoneIsDropped() {
     FakeWebViewComponent component;
     FakeWebView view;
     {

@@ -10,11 +10,9 @@
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 
-EngineWebView::EngineWebView(QWebEngineProfile *profile, WebViewHandlers handlers,
-                             QWidget *parent)
+EngineWebView::EngineWebView(QWebEngineProfile *profile, WebViewHandlers handlers, QWidget *parent)
     : QWebEngineView(profile, parent)
-    , handlers(std::move(handlers))
-{
+    , handlers(std::move(handlers)) {
     connect(page(), &QWebEnginePage::loadingChanged, this, &EngineWebView::handleLoadingChanged);
     connect(page(), &QWebEnginePage::certificateError, this,
             &EngineWebView::handleCertificateError);
@@ -23,8 +21,7 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, WebViewHandlers handler
 
 // Qt answers synchronously; the answer is still handed over from the event loop so that the
 // screen sees the same contract as with any other engine.
-void EngineWebView::queryCanGoBack(QObject *context, std::function<void(bool)> answer)
-{
+void EngineWebView::queryCanGoBack(QObject *context, std::function<void(bool)> answer) {
     QMetaObject::invokeMethod(
         context,
         [view = QPointer<EngineWebView>(this), answer = std::move(answer)] {
@@ -33,8 +30,7 @@ void EngineWebView::queryCanGoBack(QObject *context, std::function<void(bool)> a
         Qt::QueuedConnection);
 }
 
-void EngineWebView::goBack(QObject *context, std::function<void()> done)
-{
+void EngineWebView::goBack(QObject *context, std::function<void()> done) {
     QMetaObject::invokeMethod(
         context,
         [view = QPointer<EngineWebView>(this), done = std::move(done)] {
@@ -59,23 +55,20 @@ void EngineWebView::goBack(QObject *context, std::function<void()> done)
         Qt::QueuedConnection);
 }
 
-QMenu *EngineWebView::createContextMenu()
-{
+QMenu *EngineWebView::createContextMenu() {
     QMenu *menu = createStandardContextMenu();
     menu->removeAction(pageAction(QWebEnginePage::InspectElement));
     menu->removeAction(pageAction(QWebEnginePage::ViewSource));
     return menu;
 }
 
-void EngineWebView::contextMenuEvent(QContextMenuEvent *event)
-{
+void EngineWebView::contextMenuEvent(QContextMenuEvent *event) {
     QMenu *menu = createContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
 
-void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
-{
+void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info) {
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
         stepBackPending = false;
     const std::optional<QUrl> address =
@@ -96,8 +89,7 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
 // A step back to an entry that the page made with history.pushState() stays in the same document:
 // the engine starts no load and reports none, only the new address. The screen refreshes its flag
 // after a step back only from a finished load, so such a step is reported as one.
-void EngineWebView::handleUrlChanged(const QUrl &url)
-{
+void EngineWebView::handleUrlChanged(const QUrl &url) {
     if (!stepBackPending)
         return;
     stepBackPending = false;
@@ -105,7 +97,6 @@ void EngineWebView::handleUrlChanged(const QUrl &url)
 }
 
 // An untrusted certificate is never accepted: the page is not shown and the load fails.
-void EngineWebView::handleCertificateError(QWebEngineCertificateError error)
-{
+void EngineWebView::handleCertificateError(QWebEngineCertificateError error) {
     error.rejectCertificate();
 }

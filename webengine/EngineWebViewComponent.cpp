@@ -7,8 +7,7 @@
 
 EngineWebViewComponent::EngineWebViewComponent()
     // A named profile is stored on disk; Qt's default profile is off the record.
-    : persistentProfile(QStringLiteral("Tarnwell"))
-{
+    : persistentProfile(QStringLiteral("Tarnwell")) {
     // Persistent cookies survive a restart, session cookies end with the program.
     persistentProfile.setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     persistentProfile.setHttpCacheType(QWebEngineProfile::DiskHttpCache);
@@ -22,8 +21,7 @@ EngineWebViewComponent::EngineWebViewComponent()
 }
 
 QWidget *EngineWebViewComponent::createWebView(QWidget *parent, const QUrl &firstRequest,
-                                               WebViewHandlers handlers)
-{
+                                               WebViewHandlers handlers) {
     auto *view = new EngineWebView(&persistentProfile, handlers, parent);
     handlers.created(view);
     view->load(firstRequest);

@@ -1,8 +1,7 @@
 #include "webengine/LoadNotification.h"
 
 std::optional<LoadNotification> loadNotificationFor(QWebEngineLoadingInfo::LoadStatus status,
-                                                    QWebEngineLoadingInfo::ErrorDomain domain)
-{
+                                                    QWebEngineLoadingInfo::ErrorDomain domain) {
     switch (status) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         return LoadNotification::None;

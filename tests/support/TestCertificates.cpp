@@ -7,23 +7,21 @@
 
 namespace {
 
-bool run(const QString &program, const QStringList &arguments, const QString &folder)
-{
+bool run(const QString &program, const QStringList &arguments, const QString &folder) {
     QProcess process;
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
-        qWarning().noquote() << program << arguments.join(' ') << "failed:"
-                             << process.readAll() << process.errorString();
+        qWarning().noquote() << program << arguments.join(' ') << "failed:" << process.readAll()
+                             << process.errorString();
         return false;
     }
     return true;
 }
 
-QByteArray readFile(const QString &path)
-{
+QByteArray readFile(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -33,8 +31,7 @@ const QString serverNames = "subjectAltName=DNS:localhost,IP:127.0.0.1";
 
 } // namespace
 
-TestCertificates makeTestCertificates(const QString &folder)
-{
+TestCertificates makeTestCertificates(const QString &folder) {
     QFile extensions(folder + "/server.ext");
     TestCertificates certificates;
     if (!extensions.open(QIODevice::WriteOnly))
@@ -48,13 +45,13 @@ TestCertificates makeTestCertificates(const QString &folder)
         run("openssl",
             QStringList{"req", "-x509"} + ecKey +
                 QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "3", "-subj",
-                            "/CN=Tarnwell Test CA", "-addext",
-                            "basicConstraints=critical,CA:TRUE", "-addext",
-                            "keyUsage=critical,keyCertSign,cRLSign"},
+                            "/CN=Tarnwell Test CA", "-addext", "basicConstraints=critical,CA:TRUE",
+                            "-addext", "keyUsage=critical,keyCertSign,cRLSign"},
             folder) &&
         run("openssl",
             QStringList{"req"} + ecKey +
-                QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost"},
+                QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj",
+                            "/CN=localhost"},
             folder) &&
         run("openssl",
             {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
@@ -77,8 +74,7 @@ TestCertificates makeTestCertificates(const QString &folder)
     return certificates;
 }
 
-bool trustInHome(const TestCertificates &certificates, const QString &home)
-{
+bool trustInHome(const TestCertificates &certificates, const QString &home) {
     const QString database = home + "/.pki/nssdb";
     if (!QDir().mkpath(database))
         return false;

@@ -14,8 +14,8 @@ class QSslSocket;
 
 struct HttpRequest {
     QByteArray method;
-    QString path;                    // without the query
-    QUrl target;                     // path and query as sent
+    QString path;                          // without the query
+    QUrl target;                           // path and query as sent
     QHash<QByteArray, QByteArray> headers; // names in lower case
 };
 
@@ -24,7 +24,7 @@ struct HttpResponse {
     QByteArray contentType = "text/html; charset=utf-8";
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    int delayMs = 0;          // answer this much later
+    int delayMs = 0;            // answer this much later
     bool dropAfterHalf = false; // send half of the body, then close the connection
 };
 

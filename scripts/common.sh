@@ -1,0 +1,42 @@
+# Shared by the scripts: the packages the project needs, and its build.
+set -euo pipefail
+
+project_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="${TARNWELL_BUILD_DIR:-$project_dir/build}"
+
+# Debian/Ubuntu packages: the toolchain, Qt 6 with Qt WebEngine, and what the tests run with
+# (a virtual X server, openssl and certutil for the throwaway test CA).
+packages=(
+    build-essential cmake
+    qt6-base-dev qt6-webengine-dev qt6-qpa-plugins libgl-dev libx11-dev
+    xvfb xauth libnss3-tools openssl fonts-dejavu-core
+)
+
+install_missing_packages() {
+    local missing=()
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends \
+        "${missing[@]}"
+}
+
+build() {
+    local options=()
+    [ -n "${TARNWELL_START_URL:-}" ] && options+=("-DTARNWELL_START_URL=$TARNWELL_START_URL")
+    cmake -S "$project_dir" -B "$build_dir" "${options[@]}"
+    cmake --build "$build_dir" --parallel "$(nproc)"
+}
+
+# Chromium starts its sandbox only for a normal user; as root (containers, CI) it must be off.
+engine_environment() {
+    if [ "$(id -u)" -eq 0 ]; then
+        export QTWEBENGINE_DISABLE_SANDBOX=1
+    fi
+}
