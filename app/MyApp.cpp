@@ -1,6 +1,7 @@
 #include "app/MyApp.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QScreen>
 #include <QStyle>
@@ -14,6 +15,9 @@ void MyApp::prepareToolkit() {
 
     // Names the folders the web view keeps its profile in.
     QCoreApplication::setApplicationName(QStringLiteral("Tarnwell"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARNWELL_VERSION));
+    // Ties the window to the installed desktop entry (its name and icon in the desktop's menu).
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarnwell"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
@@ -22,6 +26,10 @@ MyApp::MyApp(const QUrl &startUrl)
     : page(component, startUrl) {
     // The light look of the style even when the desktop is dark.
     QApplication::setPalette(QApplication::style()->standardPalette());
+    QIcon icon;
+    for (int size : {32, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/assets/icons/tarnwell-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
 
     page.setWindowTitle(QStringLiteral("Tarnwell"));
     const QRect available = page.screen()->availableGeometry();

@@ -9,7 +9,7 @@ build_dir="${TARNWELL_BUILD_DIR:-$project_dir/build}"
 packages=(
     build-essential cmake
     qt6-base-dev qt6-webengine-dev qt6-qpa-plugins libgl-dev libx11-dev
-    xvfb xauth libnss3-tools openssl fonts-dejavu-core
+    xvfb xauth libnss3-tools openssl fonts-dejavu-core dpkg-dev desktop-file-utils
 )
 
 install_missing_packages() {

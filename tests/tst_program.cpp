@@ -121,8 +121,11 @@ QUrlQuery Program::start(QProcess &program, const QStringList &arguments,
 }
 
 void Program::closeWindow(QProcess &program) {
+    // As a user closes it; asked again if the first request came too early to be heard.
     QCOMPARE(QProcess::execute(TARNWELL_CLOSE_WINDOW, {"Tarnwell"}), 0);
-    QVERIFY(program.waitForFinished(30000));
+    for (int attempt = 0; attempt < 10 && !program.waitForFinished(3000); ++attempt)
+        QProcess::execute(TARNWELL_CLOSE_WINDOW, {"Tarnwell"});
+    QCOMPARE(program.state(), QProcess::NotRunning);
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 }

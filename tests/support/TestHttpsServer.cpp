@@ -1,5 +1,6 @@
 #include "support/TestHttpsServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -144,9 +145,11 @@ void TestHttpsServer::handleReadable(QSslSocket *socket) {
 HttpResponse TestHttpsServer::respond(const HttpRequest &request) {
     if (auto route = routes.constFind(request.path); route != routes.constEnd())
         return (*route)(request);
-    const QString name = request.path == "/" ? QStringLiteral("index.html") : request.path.mid(1);
-    QFile fixture(":/fixtures/" + name);
-    if (!name.contains("..") && fixture.open(QIODevice::ReadOnly))
+    const QString name = request.path.endsWith('/') ? request.path + "index.html" : request.path;
+    // Only files inside the document root.
+    const QString file = QDir::cleanPath(documentRoot + name);
+    QFile fixture(file);
+    if (file.startsWith(documentRoot + '/') && fixture.open(QIODevice::ReadOnly))
         return HttpResponse{200, contentTypeFor(name), {}, fixture.readAll()};
     return HttpResponse{404, "text/html; charset=utf-8", {}, "<html><body>Not found</body></html>"};
 }

@@ -28,9 +28,9 @@ struct HttpResponse {
     bool dropAfterHalf = false; // send half of the body, then close the connection
 };
 
-// An HTTPS/1.1 server on 127.0.0.1 for the tests. It serves the fixture pages from the test's
-// resources (":/fixtures/NAME" at "/NAME"), answers routes set by the test, and records every
-// request it received.
+// An HTTPS/1.1 server on 127.0.0.1 for the tests and the demo. It serves the fixture pages from
+// the test's resources (":/fixtures/NAME" at "/NAME") or the files of a folder, answers routes
+// set by the test, and records every request it received.
 class TestHttpsServer : public QObject {
     Q_OBJECT
 
@@ -46,6 +46,8 @@ public:
 
     void route(const QString &path, std::function<HttpResponse(const HttpRequest &)> handler);
     void route(const QString &path, const HttpResponse &response);
+    // Serves the files of `folder` in place of the fixture pages.
+    void setDocumentRoot(const QString &folder) { documentRoot = folder; }
 
     const QList<HttpRequest> &requests() const { return received; }
     int requestCount(const QString &path) const;
@@ -63,6 +65,7 @@ private:
     void send(QSslSocket *socket, const HttpResponse &response);
 
     QSslServer server;
+    QString documentRoot = QStringLiteral(":/fixtures");
     QHash<QString, std::function<HttpResponse(const HttpRequest &)>> routes;
     QList<HttpRequest> received;
     QHash<QSslSocket *, QByteArray> buffers;

@@ -24,6 +24,11 @@ int main(int argc, char **argv) {
     int sent = 0;
     if (XQueryTree(display, root, &root, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count; ++i) {
+            // Only a window on screen: one still being set up may drop the request.
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display, children[i], &attributes) ||
+                attributes.map_state != IsViewable)
+                continue;
             char *name = nullptr;
             if (!XFetchName(display, children[i], &name) || !name)
                 continue;

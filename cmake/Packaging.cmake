@@ -1,0 +1,47 @@
+# Installation and packages: a .deb on Linux, an NSIS installer on Windows.
+include(GNUInstallDirs)
+
+install(TARGETS tarnwell RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+set(CPACK_PACKAGE_NAME tarnwell)
+set(CPACK_PACKAGE_VENDOR "Tarnwell")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "The Tarnwell web application in a window of its own")
+set(CPACK_PACKAGE_CONTACT "Tarnwell Desktop <desktop@tarnwell.com>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://app.tarnwell.com/")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tarnwell")
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+    # windeployqt, through Qt's deployment API, copies Qt and Qt WebEngine beside the program.
+    qt_generate_deploy_app_script(TARGET tarnwell OUTPUT_SCRIPT deploy_script
+        NO_UNSUPPORTED_PLATFORM_ERROR)
+    install(SCRIPT ${deploy_script})
+
+    set(CPACK_GENERATOR NSIS)
+    set(CPACK_NSIS_DISPLAY_NAME "Tarnwell")
+    set(CPACK_NSIS_PACKAGE_NAME "Tarnwell")
+    set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/assets/icons/tarnwell.ico")
+    set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\tarnwell.exe")
+    # A Start menu entry "Tarnwell" for bin/tarnwell.exe.
+    set(CPACK_PACKAGE_EXECUTABLES tarnwell Tarnwell)
+    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+elseif(UNIX AND NOT APPLE)
+    install(FILES packaging/linux/tarnwell.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    foreach(size 16 24 32 48 64 128 256 512)
+        install(FILES assets/icons/tarnwell-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME tarnwell.png)
+    endforeach()
+
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION web)
+    # Library dependencies come from the binary (dpkg-shlibdeps); the engine's helper process
+    # and the window system plugin are loaded at run time, so they are named here.
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin, qt6-qpa-plugins")
+endif()
+
+include(CPack)

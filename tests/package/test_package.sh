@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the .deb, checks its metadata, unpacks it into a scratch root, and starts the installed
+# program under the display: its window must appear and close cleanly.
+set -euo pipefail
+build_dir=$1 version=$2 close_window=$3
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+cpack --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" > "$scratch/cpack.log" ||
+    { cat "$scratch/cpack.log"; exit 1; }
+deb=$(ls "$scratch"/out/*.deb)
+
+fail() { echo "FAIL: $*"; exit 1; }
+[ "$(dpkg-deb -f "$deb" Package)" = tarnwell ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6webenginewidgets6 libqt6webenginecore6-bin qt6-qpa-plugins; do
+    [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+done
+
+root="$scratch/root"
+dpkg -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/tarnwell.desktop"
+grep -qx 'Exec=tarnwell' "$root/usr/share/applications/tarnwell.desktop" || fail "Exec"
+grep -qx 'Icon=tarnwell' "$root/usr/share/applications/tarnwell.desktop" || fail "Icon"
+for size in 16 32 48 64 128 256; do
+    icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/tarnwell.png"
+    [ -f "$icon" ] || fail "no icon at $size"
+done
+[ -x "$root/usr/bin/tarnwell" ] || fail "no program"
+if dpkg -c "$deb" | grep -q -E 'tarnwell_local|tst_|close_window|demo_server'; then
+    fail "test programs in the package"
+fi
+
+# The installed program, in a HOME of its own. Its start address is not reachable here, so it
+# shows the engine's error page: the window is what counts.
+mkdir -p "$scratch/home"
+# Chromium's sandbox does not start as root; only then is it turned off.
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/home" "$root/usr/bin/tarnwell" \
+    > "$scratch/program.log" 2>&1 &
+program=$!
+# Ask the window to close until the program has ended: a request that comes while the window
+# is still being set up may go unheard.
+closed=no seen=no
+for _ in $(seq 1 60); do
+    if ! kill -0 "$program" 2>/dev/null; then
+        closed=yes
+        break
+    fi
+    "$close_window" Tarnwell && seen=yes
+    sleep 0.5
+done
+if [ "$closed" != yes ] || [ "$seen" != yes ]; then
+    kill "$program"
+    cat "$scratch/program.log"
+    fail "the window did not appear or did not close"
+fi
+status=0
+wait "$program" || status=$?
+[ "$status" -eq 0 ] || { cat "$scratch/program.log"; fail "program exited with $status"; }
+echo "package: 1 passed, 0 failed"
