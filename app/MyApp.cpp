@@ -6,7 +6,8 @@
 #include <QScreen>
 #include <QStyle>
 
-void MyApp::prepareToolkit() {
+void MyApp::prepareToolkit()
+{
     // The program reads no environment of its own, and none may open developer tools or
     // weaken the engine: Qt WebEngine would take a debugging port or any Chromium switch from
     // these. QTWEBENGINE_DISABLE_SANDBOX stays, it is how the engine runs as root.
@@ -23,7 +24,8 @@ void MyApp::prepareToolkit() {
 }
 
 MyApp::MyApp(const QUrl &startUrl)
-    : page(component, startUrl) {
+    : page(component, startUrl)
+{
     // The light look of the style even when the desktop is dark.
     QApplication::setPalette(QApplication::style()->standardPalette());
     QIcon icon;

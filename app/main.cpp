@@ -3,7 +3,8 @@
 
 #include <QApplication>
 
-int main(int, char *argv[]) {
+int main(int, char *argv[])
+{
     MyApp::prepareToolkit();
 
     // The program takes no arguments: the toolkit gets the program name alone, so that nothing

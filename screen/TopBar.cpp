@@ -12,7 +12,8 @@ namespace {
 // A left-pointing chevron in white, drawn as a path so that it is sharp at any size and scale.
 class ChevronIconEngine : public QIconEngine {
 public:
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override {
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
         // Designed on a 24-unit square: a narrow open angle, slightly left of the centre.
         const qreal unit = qMin(rect.width(), rect.height()) / 24.0;
         const QPointF origin = QRectF(rect).center() - QPointF(12 * unit, 12 * unit);
@@ -26,12 +27,14 @@ public:
         painter->drawPath(chevron);
         painter->restore();
     }
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
         return scaledPixmap(size, mode, state, 1.0);
     }
     // Drawn at the device's resolution, so the edges stay sharp on high-DPI screens.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override {
+                         qreal scale) override
+    {
         QPixmap pixmap(size * scale);
         pixmap.setDevicePixelRatio(scale);
         pixmap.fill(Qt::transparent);
@@ -48,12 +51,14 @@ class LogoBox : public QWidget {
 public:
     LogoBox(const QString &file, QWidget *parent)
         : QWidget(parent)
-        , image(file) {
+        , image(file)
+    {
         setFixedSize(TopBar::logoBox);
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override {
+    void paintEvent(QPaintEvent *) override
+    {
         if (image.isNull())
             return;
         QRectF target(QPointF(), image.size().scaled(size(), Qt::KeepAspectRatio));
@@ -70,7 +75,8 @@ private:
 } // namespace
 
 TopBar::TopBar(QWidget *parent, const QString &logoFile)
-    : QToolBar(parent) {
+    : QToolBar(parent)
+{
     setMovable(false);
     setFloatable(false);
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -96,7 +102,8 @@ TopBar::TopBar(QWidget *parent, const QString &logoFile)
     title = addWidget(row);
 }
 
-void TopBar::describe(bool canGoBack, std::function<void()> backAction) {
+void TopBar::describe(bool canGoBack, std::function<void()> backAction)
+{
     if (!canGoBack) {
         // No button at all, so that the title starts at the bar's start.
         delete back;
@@ -113,7 +120,8 @@ void TopBar::describe(bool canGoBack, std::function<void()> backAction) {
             [backAction = std::move(backAction)] { backAction(); });
 }
 
-void TopBar::paintEvent(QPaintEvent *) {
+void TopBar::paintEvent(QPaintEvent *)
+{
     // One flat colour across the whole bar, in place of the style's tool bar panel.
     QPainter(this).fillRect(rect(), QColor::fromRgba(background));
 }

@@ -6,7 +6,8 @@
 
 WebViewPage::WebViewPage(WebViewComponent &component, const QUrl &startUrl, QWidget *parent)
     : QWidget(parent)
-    , topBar(new TopBar(this)) {
+    , topBar(new TopBar(this))
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -28,11 +29,13 @@ WebViewPage::WebViewPage(WebViewComponent &component, const QUrl &startUrl, QWid
     topBar->describe(state.canGoBack, [this] { handleBackPressed(); });
 }
 
-void WebViewPage::handleWebViewCreated(WebViewHandle *handle) {
+void WebViewPage::handleWebViewCreated(WebViewHandle *handle)
+{
     state.webViewController = handle;
 }
 
-void WebViewPage::handleLoadStop(WebViewHandle *handle, const std::optional<QUrl> &) {
+void WebViewPage::handleLoadStop(WebViewHandle *handle, const std::optional<QUrl> &)
+{
     // Ask the view that reported the load, not the stored one.
     handle->queryCanGoBack(this, [this](bool answer) {
         state.canGoBack = answer;
@@ -41,12 +44,14 @@ void WebViewPage::handleLoadStop(WebViewHandle *handle, const std::optional<QUrl
 }
 
 void WebViewPage::handleLoadError(WebViewHandle *, const std::optional<QUrl> &, int,
-                                  const QString &) {
+                                  const QString &)
+{
     state.canGoBack = false;
     rebuild();
 }
 
-void WebViewPage::handleBackPressed() {
+void WebViewPage::handleBackPressed()
+{
     WebViewHandle *controller = state.webViewController;
     if (!controller)
         return;
@@ -58,7 +63,8 @@ void WebViewPage::handleBackPressed() {
     });
 }
 
-void WebViewPage::rebuild() {
+void WebViewPage::rebuild()
+{
     topBar->describe(state.canGoBack, [this] { handleBackPressed(); });
     Q_EMIT rebuilt();
 }

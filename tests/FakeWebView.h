@@ -11,10 +11,12 @@
 // A web view whose answers the test gives, one by one and in any order, or fails.
 class FakeWebView : public WebViewHandle {
 public:
-    void queryCanGoBack(QObject *context, std::function<void(bool)> answer) override {
+    void queryCanGoBack(QObject *context, std::function<void(bool)> answer) override
+    {
         queries.append({context, std::move(answer)});
     }
-    void goBack(QObject *context, std::function<void()> done) override {
+    void goBack(QObject *context, std::function<void()> done) override
+    {
         commands.append({context, std::move(done)});
     }
 
@@ -22,22 +24,26 @@ public:
     int pendingCommands() const { return int(commands.size()); }
 
     // Delivers the answer of the pending query at `index` (0: the oldest).
-    void answerQuery(int index, bool value) {
+    void answerQuery(int index, bool value)
+    {
         const Pending<bool> query = queries.takeAt(index);
         if (query.context)
             query.continuation(value);
     }
-    void failQuery(int index) {
+    void failQuery(int index)
+    {
         queries.removeAt(index);
         reportUnhandledAsyncError("can go back", "the fake failed");
     }
-    void completeCommand(int index) {
+    void completeCommand(int index)
+    {
         const Pending<> command = commands.takeAt(index);
         ++stepsBack;
         if (command.context)
             command.continuation();
     }
-    void failCommand(int index) {
+    void failCommand(int index)
+    {
         commands.removeAt(index);
         reportUnhandledAsyncError("go back", "the fake failed");
     }
@@ -57,7 +63,8 @@ private:
 class FakeWebViewComponent : public WebViewComponent {
 public:
     QWidget *createWebView(QWidget *parent, const QUrl &firstRequest,
-                           WebViewHandlers givenHandlers) override {
+                           WebViewHandlers givenHandlers) override
+    {
         requests.append(firstRequest);
         handlers = std::move(givenHandlers);
         return new QWidget(parent);

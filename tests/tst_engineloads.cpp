@@ -14,7 +14,8 @@
 using namespace Qt::StringLiterals;
 
 // A port on 127.0.0.1 that nothing listens on: taken, then given back.
-static quint16 unusedPort() {
+static quint16 unusedPort()
+{
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost);
     return probe.serverPort();
@@ -27,7 +28,9 @@ public:
     explicit EngineLoads(const EngineTestEnvironment &environment)
         : server(environment.certificates.serverCertificate, environment.certificates.serverKey)
         , untrustedServer(environment.certificates.untrustedCertificate,
-                          environment.certificates.untrustedKey) {}
+                          environment.certificates.untrustedKey)
+    {
+    }
 
 private Q_SLOTS:
     void initTestCase();
@@ -44,7 +47,8 @@ private:
     quint16 refusedPort = 0;
 };
 
-void EngineLoads::initTestCase() {
+void EngineLoads::initTestCase()
+{
     QVERIFY(server.listen());
     QVERIFY(untrustedServer.listen());
     refusedPort = unusedPort();
@@ -65,7 +69,8 @@ void EngineLoads::initTestCase() {
 }
 
 // An engine report that the binding does not know would be taken for an error; keep none so.
-void EngineLoads::everyEngineReportIsMapped() {
+void EngineLoads::everyEngineReportIsMapped()
+{
     const QMetaEnum statuses = QMetaEnum::fromType<QWebEngineLoadingInfo::LoadStatus>();
     const QMetaEnum domains = QMetaEnum::fromType<QWebEngineLoadingInfo::ErrorDomain>();
     for (int s = 0; s < statuses.keyCount(); ++s) {
@@ -78,7 +83,8 @@ void EngineLoads::everyEngineReportIsMapped() {
     }
 }
 
-QUrl EngineLoads::resolve(const QString &where) const {
+QUrl EngineLoads::resolve(const QString &where) const
+{
     if (where.startsWith("untrusted:"))
         return untrustedServer.url(where.mid(10));
     if (where == "refused:")
@@ -88,7 +94,8 @@ QUrl EngineLoads::resolve(const QString &where) const {
     return server.url(where);
 }
 
-void EngineLoads::notifications_data() {
+void EngineLoads::notifications_data()
+{
     QTest::addColumn<QString>("address");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<bool>("errorPageShown");
@@ -111,7 +118,8 @@ void EngineLoads::notifications_data() {
     QTest::newRow("failed image, script, stylesheet, frames") << "/broken.html" << stop << false;
 }
 
-void EngineLoads::notifications() {
+void EngineLoads::notifications()
+{
     QFETCH(QString, address);
     QFETCH(QStringList, expected);
     QFETCH(bool, errorPageShown);
@@ -134,9 +142,14 @@ void EngineLoads::notifications() {
     window.show();
 
     QTRY_COMPARE_WITH_TIMEOUT(received.size(), expected.size(), 15000);
-    // Nothing more follows once the loads have settled.
+    // Nothing more follows once the loads have settled, but the later tries of a failed load,
+    // which fail again.
     QTest::qWait(1500);
-    QCOMPARE(received, expected);
+    QCOMPARE(received.mid(0, expected.size()), expected);
+    for (const QString &later : received.mid(expected.size())) {
+        QCOMPARE(expected.constLast(), u"error"_s);
+        QCOMPARE(later, u"error"_s);
+    }
 
     QString text;
     bool answered = false;

@@ -17,7 +17,9 @@ class EngineScreen : public QObject {
 
 public:
     explicit EngineScreen(const EngineTestEnvironment &environment)
-        : server(environment.certificates.serverCertificate, environment.certificates.serverKey) {}
+        : server(environment.certificates.serverCertificate, environment.certificates.serverKey)
+    {
+    }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(server.listen()); }
@@ -34,7 +36,8 @@ private:
     EngineWebViewComponent component;
 };
 
-QVariant EngineScreen::evaluate(QWebEngineView *view, const QString &script) {
+QVariant EngineScreen::evaluate(QWebEngineView *view, const QString &script)
+{
     QVariant result;
     bool answered = false;
     view->page()->runJavaScript(script, [&](const QVariant &value) {
@@ -51,7 +54,8 @@ QVariant EngineScreen::evaluate(QWebEngineView *view, const QString &script) {
 //   start PATH: the screen opens PATH; click: the page's script follows its link #next;
 //   go PATH: the page's script navigates; push N: the page's script adds N history entries;
 //   back: the back button's action.
-void EngineScreen::history_data() {
+void EngineScreen::history_data()
+{
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("requests");
 
@@ -84,7 +88,8 @@ void EngineScreen::history_data() {
         << "/index.html=1";
 }
 
-void EngineScreen::history() {
+void EngineScreen::history()
+{
     QFETCH(QStringList, steps);
     QFETCH(QString, requests);
 
@@ -147,7 +152,8 @@ void EngineScreen::history() {
     }
 }
 
-void EngineScreen::oneWebViewForTheWholeRun() {
+void EngineScreen::oneWebViewForTheWholeRun()
+{
     WebViewPage page(component, server.url("/index.html"));
     page.show();
     QSignalSpy rebuilds(&page, &WebViewPage::rebuilt);
@@ -161,7 +167,8 @@ void EngineScreen::oneWebViewForTheWholeRun() {
 }
 
 // The road of a user: start, follow a link, press the bar's back button with the mouse.
-void EngineScreen::backButtonInARealWindow() {
+void EngineScreen::backButtonInARealWindow()
+{
     WebViewPage page(component, server.url("/index.html"));
     page.resize(1000, 700);
     page.show();

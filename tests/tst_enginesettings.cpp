@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Half a second of silence as a WAV file.
-QByteArray silentWave() {
+QByteArray silentWave()
+{
     const quint32 samples = 4000;
     QByteArray wave;
     QDataStream out(&wave, QIODevice::WriteOnly);
@@ -37,7 +38,9 @@ class EngineSettings : public QObject {
 
 public:
     explicit EngineSettings(const EngineTestEnvironment &environment)
-        : server(environment.certificates.serverCertificate, environment.certificates.serverKey) {}
+        : server(environment.certificates.serverCertificate, environment.certificates.serverKey)
+    {
+    }
 
 private Q_SLOTS:
     void initTestCase();
@@ -59,7 +62,8 @@ private:
     EngineWebView *view = nullptr;
 };
 
-void EngineSettings::initTestCase() {
+void EngineSettings::initTestCase()
+{
     QVERIFY(server.listen());
     server.route("/tone.wav", HttpResponse{200, "audio/wav", {}, silentWave()});
     server.route("/cached.txt",
@@ -72,7 +76,8 @@ void EngineSettings::initTestCase() {
 }
 
 // A fresh web view on the probe page for every test.
-void EngineSettings::init() {
+void EngineSettings::init()
+{
     window.emplace();
     window->resize(800, 600);
     WebViewHandlers handlers;
@@ -89,7 +94,8 @@ void EngineSettings::init() {
 }
 
 // Runs `script`, which sets window.probeResult now or later, and returns what it set.
-QString EngineSettings::probe(const QString &script) {
+QString EngineSettings::probe(const QString &script)
+{
     view->page()->runJavaScript("window.probeResult = undefined;" + script);
     QVariant result;
     const bool answered = QTest::qWaitFor(
@@ -107,7 +113,8 @@ QString EngineSettings::probe(const QString &script) {
     return answered ? result.toString() : u"(no result)"_s;
 }
 
-void EngineSettings::probes_data() {
+void EngineSettings::probes_data()
+{
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("expected");
 
@@ -136,7 +143,8 @@ void EngineSettings::probes_data() {
         << "kept";
 }
 
-void EngineSettings::probes() {
+void EngineSettings::probes()
+{
     QFETCH(QString, script);
     QFETCH(QString, expected);
     QCOMPARE(probe(script), expected);
@@ -144,7 +152,8 @@ void EngineSettings::probes() {
     QCOMPARE(view->zoomFactor(), 1.0);
 }
 
-void EngineSettings::cacheIsUsed() {
+void EngineSettings::cacheIsUsed()
+{
     server.clearRequests();
     QCOMPARE(probe("fetch('/cached.txt').then(() => fetch('/cached.txt'))"
                    ".then(r => r.text()).then(t => probeResult = t)"),
@@ -154,7 +163,8 @@ void EngineSettings::cacheIsUsed() {
 
 // The probe page is on localhost; a frame from 127.0.0.1 is another site. Its cookie is kept
 // and sent back on the next request of that frame.
-void EngineSettings::crossSiteCookiesAreAccepted() {
+void EngineSettings::crossSiteCookiesAreAccepted()
+{
     server.clearRequests();
     const QString otherSite = u"https://127.0.0.1:%1"_s.arg(server.port());
     QCOMPARE(probe(u"const first = document.createElement('iframe');"
@@ -169,7 +179,8 @@ void EngineSettings::crossSiteCookiesAreAccepted() {
     QCOMPARE(echoed.first().headers.value("cookie"), "crosssite=1");
 }
 
-void EngineSettings::backgroundIsOpaque() {
+void EngineSettings::backgroundIsOpaque()
+{
     QCOMPARE(view->page()->backgroundColor().alpha(), 255);
     // The probe page's own background is transparent; what shows through is the view's.
     QTRY_VERIFY_WITH_TIMEOUT(!view->grab().isNull(), 5000);
@@ -177,7 +188,8 @@ void EngineSettings::backgroundIsOpaque() {
     QCOMPARE(QColor(shown.pixel(100, 100)), QColor(Qt::white));
 }
 
-void EngineSettings::contextMenuHasNoDeveloperTools() {
+void EngineSettings::contextMenuHasNoDeveloperTools()
+{
     QCOMPARE(view->contextMenuPolicy(), Qt::DefaultContextMenu);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&*window));

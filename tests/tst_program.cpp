@@ -16,7 +16,8 @@ namespace {
 const quint16 programPort = 18443; // the test copy of the program is built for this address
 
 // Every process of the tree below `root`, root included (Linux /proc).
-QSet<qint64> processTree(qint64 root) {
+QSet<qint64> processTree(qint64 root)
+{
     QHash<qint64, qint64> parents;
     for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
         bool isProcess = false;
@@ -43,7 +44,8 @@ QSet<qint64> processTree(qint64 root) {
 }
 
 // The TCP ports that processes of the tree below `root` listen on.
-QList<int> listeningPorts(qint64 root) {
+QList<int> listeningPorts(qint64 root)
+{
     QSet<QString> sockets;
     for (qint64 pid : processTree(root)) {
         QDirIterator descriptors(u"/proc/%1/fd"_s.arg(pid), QDir::Files | QDir::System);
@@ -75,7 +77,9 @@ class Program : public QObject {
 
 public:
     explicit Program(const EngineTestEnvironment &environment)
-        : server(environment.certificates.serverCertificate, environment.certificates.serverKey) {}
+        : server(environment.certificates.serverCertificate, environment.certificates.serverKey)
+    {
+    }
 
 private Q_SLOTS:
     void initTestCase();
@@ -93,7 +97,8 @@ private:
     TestHttpsServer server;
 };
 
-void Program::initTestCase() {
+void Program::initTestCase()
+{
     QVERIFY2(server.listen(programPort), "port 18443 is taken");
     server.route("/", [](const HttpRequest &) {
         QFile page(":/fixtures/program.html");
@@ -109,7 +114,8 @@ void Program::initTestCase() {
 }
 
 QUrlQuery Program::start(QProcess &program, const QStringList &arguments,
-                         const QProcessEnvironment &environment) {
+                         const QProcessEnvironment &environment)
+{
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(TARNWELL_LOCAL_PROGRAM, arguments);
@@ -120,7 +126,8 @@ QUrlQuery Program::start(QProcess &program, const QStringList &arguments,
     return QUrlQuery(server.requestsFor("/report").constLast().target);
 }
 
-void Program::closeWindow(QProcess &program) {
+void Program::closeWindow(QProcess &program)
+{
     // As a user closes it; asked again if the first request came too early to be heard.
     QCOMPARE(QProcess::execute(TARNWELL_CLOSE_WINDOW, {"Tarnwell"}), 0);
     for (int attempt = 0; attempt < 10 && !program.waitForFinished(3000); ++attempt)
@@ -131,7 +138,8 @@ void Program::closeWindow(QProcess &program) {
 }
 
 // Two runs with the same HOME, the window closed in between as a user closes it.
-void Program::loginSurvivesARestart() {
+void Program::loginSurvivesARestart()
+{
     {
         QProcess program;
         const QUrlQuery report = start(program);
@@ -150,7 +158,8 @@ void Program::loginSurvivesARestart() {
     }
 }
 
-void Program::argumentsAndVariablesOpenNoDebuggingPort() {
+void Program::argumentsAndVariablesOpenNoDebuggingPort()
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:29221");
     environment.insert("QTWEBENGINE_CHROMIUM_FLAGS",

@@ -11,7 +11,8 @@
 
 namespace {
 
-QToolButton *backButton(TopBar &bar) {
+QToolButton *backButton(TopBar &bar)
+{
     for (QToolButton *button : bar.findChildren<QToolButton *>())
         if (button->accessibleName() == "Back")
             return button;
@@ -19,7 +20,8 @@ QToolButton *backButton(TopBar &bar) {
 }
 
 // The widget that holds the logo: the bar's only child exactly 45 by 50.
-QWidget *logo(TopBar &bar) {
+QWidget *logo(TopBar &bar)
+{
     for (QWidget *widget : bar.findChildren<QWidget *>())
         if (widget->size() == TopBar::logoBox && !qobject_cast<QAbstractButton *>(widget))
             return widget;
@@ -32,7 +34,8 @@ struct Shown {
     int presses = 0;
 
     Shown(bool canGoBack, const QString &logoFile = ":/assets/images/quelbo_logo.png")
-        : bar(new TopBar(&window, logoFile)) {
+        : bar(new TopBar(&window, logoFile))
+    {
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(bar);
@@ -57,7 +60,8 @@ private Q_SLOTS:
     void rebuildAddsAndRemovesTheButton();
 };
 
-void TopBarTest::layout_data() {
+void TopBarTest::layout_data()
+{
     QTest::addColumn<bool>("canGoBack");
     QTest::addColumn<QString>("logoFile");
 
@@ -67,7 +71,8 @@ void TopBarTest::layout_data() {
     QTest::newRow("logo missing, step back possible") << true << ":/no/such/logo.png";
 }
 
-void TopBarTest::layout() {
+void TopBarTest::layout()
+{
     QFETCH(bool, canGoBack);
     QFETCH(QString, logoFile);
     Shown shown(canGoBack, logoFile);
@@ -124,7 +129,8 @@ void TopBarTest::layout() {
     QVERIFY(chevron > 10);
 }
 
-void TopBarTest::backButtonCallsTheActionOnce() {
+void TopBarTest::backButtonCallsTheActionOnce()
+{
     Shown shown(true);
     QToolButton *button = backButton(*shown.bar);
     QVERIFY(button);
@@ -132,7 +138,8 @@ void TopBarTest::backButtonCallsTheActionOnce() {
     QCOMPARE(shown.presses, 1);
 }
 
-void TopBarTest::rebuildAddsAndRemovesTheButton() {
+void TopBarTest::rebuildAddsAndRemovesTheButton()
+{
     Shown shown(false);
     TopBar &bar = *shown.bar;
     QCOMPARE(backButton(bar), nullptr);

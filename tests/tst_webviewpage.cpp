@@ -22,7 +22,8 @@ namespace {
 const QUrl start("https://app.example.test/");
 }
 
-void WebViewPageTest::creationMakesOneViewWithTheStartAddress() {
+void WebViewPageTest::creationMakesOneViewWithTheStartAddress()
+{
     FakeWebViewComponent component;
     WebViewPage page(component, start);
     QSignalSpy rebuilds(&page, &WebViewPage::rebuilt);
@@ -41,7 +42,8 @@ void WebViewPageTest::creationMakesOneViewWithTheStartAddress() {
 
 // Events, in order: "stop" (a finished load), "error" (a failed one), "answerN=BOOL" and
 // "failN" (the pending query at N, oldest first, answers or fails).
-void WebViewPageTest::transitions_data() {
+void WebViewPageTest::transitions_data()
+{
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<bool>("canGoBack");
     QTest::addColumn<int>("rebuilds");
@@ -66,7 +68,8 @@ void WebViewPageTest::transitions_data() {
         << QStringList{"stop", "fail0", "stop", "answer0=true"} << true << 1 << 1;
 }
 
-void WebViewPageTest::transitions() {
+void WebViewPageTest::transitions()
+{
     QFETCH(QStringList, events);
     QFETCH(bool, canGoBack);
     QFETCH(int, rebuilds);
@@ -97,7 +100,8 @@ void WebViewPageTest::transitions() {
     QCOMPARE(view.stepsBack, 0);
 }
 
-void WebViewPageTest::queriesTheHandleOfTheNotification() {
+void WebViewPageTest::queriesTheHandleOfTheNotification()
+{
     FakeWebViewComponent component;
     WebViewPage page(component, start);
     FakeWebView stored;
@@ -112,7 +116,8 @@ void WebViewPageTest::queriesTheHandleOfTheNotification() {
 
 // Steps: "answer=BOOL"/"failQuery" for the query of the press, "done"/"failCommand" for the
 // command; "nohandle" presses before the view exists.
-void WebViewPageTest::backPressed_data() {
+void WebViewPageTest::backPressed_data()
+{
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("stepsBack");
     QTest::addColumn<QString>("warning");
@@ -127,7 +132,8 @@ void WebViewPageTest::backPressed_data() {
                                    << "Unhandled error in go back: the fake failed";
 }
 
-void WebViewPageTest::backPressed() {
+void WebViewPageTest::backPressed()
+{
     QFETCH(QStringList, steps);
     QFETCH(int, stepsBack);
     QFETCH(QString, warning);
@@ -168,7 +174,8 @@ void WebViewPageTest::backPressed() {
     QCOMPARE(page.canGoBack(), true);
 }
 
-void WebViewPageTest::answerAfterTheScreenIsGoneIsDropped() {
+void WebViewPageTest::answerAfterTheScreenIsGoneIsDropped()
+{
     FakeWebViewComponent component;
     FakeWebView view;
     {

@@ -3,11 +3,16 @@
 #include "webengine/EngineWebView.h"
 
 #include <QLocale>
+#include <QStandardPaths>
 #include <QWebEngineSettings>
 
+// A named profile is stored on disk; Qt's default profile is off the record.
 EngineWebViewComponent::EngineWebViewComponent()
-    // A named profile is stored on disk; Qt's default profile is off the record.
-    : persistentProfile(QStringLiteral("Tarnwell")) {
+    : persistentProfile(QStringLiteral("Tarnwell"))
+    , downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
+{
+    QObject::connect(&persistentProfile, &QWebEngineProfile::downloadRequested, &downloads,
+                     &DownloadSaver::handleDownloadRequested);
     // Persistent cookies survive a restart, session cookies end with the program.
     persistentProfile.setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     persistentProfile.setHttpCacheType(QWebEngineProfile::DiskHttpCache);
@@ -21,7 +26,8 @@ EngineWebViewComponent::EngineWebViewComponent()
 }
 
 QWidget *EngineWebViewComponent::createWebView(QWidget *parent, const QUrl &firstRequest,
-                                               WebViewHandlers handlers) {
+                                               WebViewHandlers handlers)
+{
     auto *view = new EngineWebView(&persistentProfile, handlers, parent);
     handlers.created(view);
     view->load(firstRequest);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "screen/WebView.h"
+#include "webengine/DownloadSaver.h"
 
 #include <QWebEngineProfile>
 
 // Web views on Qt WebEngine, all on one persistent profile: cookies, local storage and cache
-// are kept on disk under the user's application data and cache folders.
+// are kept on disk under the user's application data and cache folders; downloads go to the
+// user's Downloads folder.
 class EngineWebViewComponent : public WebViewComponent {
 public:
     EngineWebViewComponent();
@@ -17,4 +19,5 @@ public:
 
 private:
     QWebEngineProfile persistentProfile;
+    DownloadSaver downloads;
 };

@@ -2,7 +2,8 @@
 
 namespace {
 
-std::optional<LoadNotification> failedLoadNotification(QWebEngineLoadingInfo::ErrorDomain domain) {
+std::optional<LoadNotification> failedLoadNotification(QWebEngineLoadingInfo::ErrorDomain domain)
+{
     switch (domain) {
     case QWebEngineLoadingInfo::HttpStatusCodeDomain:
         // An HTTP error status with the server's own page: the document is shown, so it is a
@@ -23,7 +24,8 @@ std::optional<LoadNotification> failedLoadNotification(QWebEngineLoadingInfo::Er
 } // namespace
 
 std::optional<LoadNotification> loadNotificationFor(QWebEngineLoadingInfo::LoadStatus status,
-                                                    QWebEngineLoadingInfo::ErrorDomain domain) {
+                                                    QWebEngineLoadingInfo::ErrorDomain domain)
+{
     switch (status) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         return LoadNotification::None;

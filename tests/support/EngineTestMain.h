@@ -21,7 +21,8 @@ struct EngineTestEnvironment {
 
 // Prepares the environment before the QApplication exists, as the program's main does, then runs
 // the test object made from it.
-template <typename TestClass> int runEngineTest(int argc, char **argv) {
+template <typename TestClass> int runEngineTest(int argc, char **argv)
+{
     QTemporaryDir home;
     if (!home.isValid())
         return 2;
@@ -55,6 +56,7 @@ template <typename TestClass> int runEngineTest(int argc, char **argv) {
 }
 
 #define ENGINE_TEST_MAIN(TestClass)                                                                \
-    int main(int argc, char **argv) {                                                              \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
         return runEngineTest<TestClass>(argc, argv);                                               \
     }

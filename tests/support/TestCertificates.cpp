@@ -7,7 +7,8 @@
 
 namespace {
 
-bool run(const QString &program, const QStringList &arguments, const QString &folder) {
+bool run(const QString &program, const QStringList &arguments, const QString &folder)
+{
     QProcess process;
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -21,7 +22,8 @@ bool run(const QString &program, const QStringList &arguments, const QString &fo
     return true;
 }
 
-QByteArray readFile(const QString &path) {
+QByteArray readFile(const QString &path)
+{
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -31,7 +33,8 @@ const QString serverNames = "subjectAltName=DNS:localhost,IP:127.0.0.1";
 
 } // namespace
 
-TestCertificates makeTestCertificates(const QString &folder) {
+TestCertificates makeTestCertificates(const QString &folder)
+{
     QFile extensions(folder + "/server.ext");
     TestCertificates certificates;
     if (!extensions.open(QIODevice::WriteOnly))
@@ -74,7 +77,8 @@ TestCertificates makeTestCertificates(const QString &folder) {
     return certificates;
 }
 
-bool trustInHome(const TestCertificates &certificates, const QString &home) {
+bool trustInHome(const TestCertificates &certificates, const QString &home)
+{
     const QString database = home + "/.pki/nssdb";
     if (!QDir().mkpath(database))
         return false;

@@ -9,7 +9,8 @@
 
 namespace {
 
-QByteArray reasonPhrase(int status) {
+QByteArray reasonPhrase(int status)
+{
     switch (status) {
     case 200:
         return "OK";
@@ -28,7 +29,8 @@ QByteArray reasonPhrase(int status) {
     }
 }
 
-QByteArray contentTypeFor(const QString &name) {
+QByteArray contentTypeFor(const QString &name)
+{
     if (name.endsWith(".html"))
         return "text/html; charset=utf-8";
     if (name.endsWith(".js"))
@@ -44,7 +46,8 @@ QByteArray contentTypeFor(const QString &name) {
 
 TestHttpsServer::TestHttpsServer(const QSslCertificate &certificate, const QSslKey &key,
                                  QObject *parent)
-    : QObject(parent) {
+    : QObject(parent)
+{
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setLocalCertificate(certificate);
     configuration.setPrivateKey(key);
@@ -54,37 +57,45 @@ TestHttpsServer::TestHttpsServer(const QSslCertificate &certificate, const QSslK
     server.setHandshakeTimeout(10000);
     connect(&server, &QSslServer::pendingConnectionAvailable, this,
             &TestHttpsServer::handleConnection);
+    connect(&server, &QSslServer::startedEncryptionHandshake, this, [this] { ++handshakes; });
 }
 
-bool TestHttpsServer::listen(quint16 port) {
+bool TestHttpsServer::listen(quint16 port)
+{
     return server.listen(QHostAddress::LocalHost, port);
 }
 
-void TestHttpsServer::close() {
+void TestHttpsServer::close()
+{
     server.close();
     const auto sockets = buffers.keys();
     for (QSslSocket *socket : sockets)
         socket->abort();
 }
 
-QUrl TestHttpsServer::url(const QString &path) const {
+QUrl TestHttpsServer::url(const QString &path) const
+{
     return QUrl(QStringLiteral("https://localhost:%1%2").arg(port()).arg(path));
 }
 
 void TestHttpsServer::route(const QString &path,
-                            std::function<HttpResponse(const HttpRequest &)> handler) {
+                            std::function<HttpResponse(const HttpRequest &)> handler)
+{
     routes.insert(path, std::move(handler));
 }
 
-void TestHttpsServer::route(const QString &path, const HttpResponse &response) {
+void TestHttpsServer::route(const QString &path, const HttpResponse &response)
+{
     route(path, [response](const HttpRequest &) { return response; });
 }
 
-int TestHttpsServer::requestCount(const QString &path) const {
+int TestHttpsServer::requestCount(const QString &path) const
+{
     return int(requestsFor(path).size());
 }
 
-QList<HttpRequest> TestHttpsServer::requestsFor(const QString &path) const {
+QList<HttpRequest> TestHttpsServer::requestsFor(const QString &path) const
+{
     QList<HttpRequest> matching;
     for (const HttpRequest &request : received)
         if (request.path == path)
@@ -92,7 +103,8 @@ QList<HttpRequest> TestHttpsServer::requestsFor(const QString &path) const {
     return matching;
 }
 
-void TestHttpsServer::handleConnection() {
+void TestHttpsServer::handleConnection()
+{
     while (QTcpSocket *connection = server.nextPendingConnection()) {
         auto *socket = static_cast<QSslSocket *>(connection);
         socket->setParent(this);
@@ -106,7 +118,8 @@ void TestHttpsServer::handleConnection() {
     }
 }
 
-void TestHttpsServer::handleReadable(QSslSocket *socket) {
+void TestHttpsServer::handleReadable(QSslSocket *socket)
+{
     QByteArray &buffer = buffers[socket];
     buffer += socket->readAll();
     for (;;) {
@@ -142,7 +155,8 @@ void TestHttpsServer::handleReadable(QSslSocket *socket) {
     }
 }
 
-HttpResponse TestHttpsServer::respond(const HttpRequest &request) {
+HttpResponse TestHttpsServer::respond(const HttpRequest &request)
+{
     if (auto route = routes.constFind(request.path); route != routes.constEnd())
         return (*route)(request);
     const QString name = request.path.endsWith('/') ? request.path + "index.html" : request.path;
@@ -154,7 +168,8 @@ HttpResponse TestHttpsServer::respond(const HttpRequest &request) {
     return HttpResponse{404, "text/html; charset=utf-8", {}, "<html><body>Not found</body></html>"};
 }
 
-void TestHttpsServer::send(QSslSocket *socket, const HttpResponse &response) {
+void TestHttpsServer::send(QSslSocket *socket, const HttpResponse &response)
+{
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
                       reasonPhrase(response.status) + "\r\n";
     if (response.status != 204) {

@@ -54,6 +54,8 @@ public:
     // The requests for `path`, newest last.
     QList<HttpRequest> requestsFor(const QString &path) const;
     void clearRequests() { received.clear(); }
+    // TLS handshakes begun, including those the client broke off.
+    int handshakeCount() const { return handshakes; }
 
 Q_SIGNALS:
     void requestReceived(const HttpRequest &request);
@@ -69,4 +71,5 @@ private:
     QHash<QString, std::function<HttpResponse(const HttpRequest &)>> routes;
     QList<HttpRequest> received;
     QHash<QSslSocket *, QByteArray> buffers;
+    int handshakes = 0;
 };

@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: close_window TITLE\n");
         return 2;

@@ -1,0 +1,79 @@
+#include "support/PageScript.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWebEngineView>
+
+QVariant evaluate(QWebEngineView *view, const QString &script)
+{
+    QVariant result;
+    bool answered = false;
+    view->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        answered = true;
+    });
+    if (!QTest::qWaitFor([&] { return answered; }, 10000))
+        qWarning("no answer to %s", qPrintable(script));
+    return result;
+}
+
+QString probe(QWebEngineView *view, const QString &script)
+{
+    view->page()->runJavaScript("window.probeResult = undefined;" + script);
+    QVariant result;
+    const bool answered = QTest::qWaitFor(
+        [&] {
+            result = evaluate(view, "window.probeResult");
+            return result.isValid();
+        },
+        10000);
+    return answered ? result.toString() : QStringLiteral("(no result)");
+}
+
+namespace {
+
+void sendClick(QWidget *input, QPoint where, Qt::MouseButton button)
+{
+    const QPointF point(where);
+    QMouseEvent press(QEvent::MouseButtonPress, point, input->mapToGlobal(point), button, button,
+                      {});
+    QApplication::sendEvent(input, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, input->mapToGlobal(point), button, {},
+                        {});
+    QApplication::sendEvent(input, &release);
+}
+
+} // namespace
+
+void clickInPage(QWebEngineView *view, QPoint where, Qt::MouseButton button, QPoint warmUp)
+{
+    QWidget *input = view->focusProxy();
+    if (evaluate(view, "window.seenClicks === undefined").toBool())
+        evaluate(view, "window.seenClicks = 0;"
+                       "document.addEventListener('mousedown', () => ++window.seenClicks, true)");
+    if (!QTest::qWaitFor(
+            [&] {
+                sendClick(input, warmUp, Qt::LeftButton);
+                return evaluate(view, "window.seenClicks").toInt() > 0;
+            },
+            15000))
+        qWarning("the page takes no mouse input");
+    // The click itself may also be held back until more input follows: small moves follow it
+    // until the page has seen it.
+    const int seen = evaluate(view, "window.seenClicks").toInt();
+    sendClick(input, where, button);
+    int moves = 0;
+    if (!QTest::qWaitFor(
+            [&] {
+                const QPointF point(warmUp + QPoint(++moves % 2, 0));
+                QMouseEvent move(QEvent::MouseMove, point, input->mapToGlobal(point), Qt::NoButton,
+                                 {}, {});
+                QApplication::sendEvent(input, &move);
+                // A click that navigated away has left the page, and the counter with it.
+                const QVariant now = evaluate(view, "window.seenClicks");
+                return !now.isValid() || now.toInt() > seen;
+            },
+            10000))
+        qWarning("the click did not reach the page");
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QVariant>
+
+class QWebEngineView;
+
+// Runs `script` in the view's page and waits for its value.
+QVariant evaluate(QWebEngineView *view, const QString &script);
+
+// Runs `script`, which sets window.probeResult now or later, and returns what it set
+// ("(no result)" when nothing came within 10 seconds).
+QString probe(QWebEngineView *view, const QString &script);
+
+// A click of the mouse into the page, as the window system delivers it. The engine may hold
+// the first input back until it has taken some, so the page is first clicked at `warmUp`
+// (somewhere harmless) until it has seen a click there.
+void clickInPage(QWebEngineView *view, QPoint where, Qt::MouseButton button = Qt::LeftButton,
+                 QPoint warmUp = QPoint(5, 5));

@@ -1,0 +1,421 @@
+// Faults and hostile pages on the real engine: what the web view does by itself.
+#include "screen/WebViewPage.h"
+#include "support/EngineTestMain.h"
+#include "support/PageScript.h"
+#include "support/TestHttpsServer.h"
+#include "webengine/EngineWebView.h"
+#include "webengine/EngineWebViewComponent.h"
+
+#include <QDesktopServices>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QUrlQuery>
+#include <QWebEngineHistory>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+quint16 unusedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+// The notifications of one web view, as the screen would get them.
+struct Recorder {
+    QStringList received;
+    WebViewHandlers handlers()
+    {
+        WebViewHandlers h;
+        h.created = [](WebViewHandle *) {};
+        h.loadStop = [this](WebViewHandle *, const std::optional<QUrl> &) { received << "stop"; };
+        h.loadError = [this](WebViewHandle *, const std::optional<QUrl> &, int, const QString &) {
+            received << "error";
+        };
+        return h;
+    }
+};
+
+} // namespace
+
+class EngineFaults : public QObject {
+    Q_OBJECT
+
+public:
+    explicit EngineFaults(const EngineTestEnvironment &environment)
+        : certificates(environment.certificates)
+        , home(environment.home)
+        , server(certificates.serverCertificate, certificates.serverKey)
+    {
+    }
+
+public Q_SLOTS:
+    // Stands for the system's handler of a scheme: records what would have reached it.
+    void handleUrl(const QUrl &url) { handedToSystem << url.toString(); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void failedLoadIsTriedAgainUntilTheServerAnswers();
+    void retryingStopsWhenTheUserGoesElsewhere();
+    void untrustedCertificateIsNotTriedAgain();
+    void connectionDroppedHalfwayIsTriedAgain();
+    void killedRendererIsReloadedOnceNotInALoop();
+    void reloadKeys_data();
+    void reloadKeys();
+    void newWindowsAndSchemes_data();
+    void newWindowsAndSchemes();
+    void downloads_data();
+    void downloads();
+    void permissionsAreDenied_data();
+    void permissionsAreDenied();
+    void quickBackPresses();
+
+private:
+    EngineWebView *open(const QUrl &address);
+    QPoint centreOf(const QString &id);
+    int stops() const { return int(recorder.received.count("stop")); }
+    int errors() const { return int(recorder.received.count("error")); }
+
+    TestCertificates certificates;
+    QString home;
+    TestHttpsServer server;
+    EngineWebViewComponent component;
+    std::optional<QWidget> window;
+    EngineWebView *view = nullptr;
+    Recorder recorder;
+    QStringList handedToSystem;
+};
+
+void EngineFaults::initTestCase()
+{
+    QVERIFY(server.listen());
+    server.route("/plain.txt", HttpResponse{200, "text/plain", {}, "plain text"});
+    server.route("/attachment", [](const HttpRequest &request) {
+        const QByteArray name = QUrlQuery(request.target).queryItemValue("name").toUtf8();
+        return HttpResponse{200,
+                            "application/octet-stream",
+                            {{"Content-Disposition", "attachment; filename=\"" + name + "\""}},
+                            "attached " + name};
+    });
+    for (const char *scheme : {"mailto", "tel", "calc", "file"})
+        QDesktopServices::setUrlHandler(scheme, this, "handleUrl");
+}
+
+void EngineFaults::init()
+{
+    server.clearRequests();
+    recorder.received.clear();
+    handedToSystem.clear();
+    window.emplace();
+    window->resize(800, 700);
+}
+
+void EngineFaults::cleanup()
+{
+    window.reset();
+    view = nullptr;
+}
+
+EngineWebView *EngineFaults::open(const QUrl &address)
+{
+    view = static_cast<EngineWebView *>(
+        component.createWebView(&*window, address, recorder.handlers()));
+    view->resize(window->size());
+    window->show();
+    return view;
+}
+
+QPoint EngineFaults::centreOf(const QString &id)
+{
+    const QVariantList box =
+        evaluate(view, u"(r => [r.x + r.width / 2, r.y + r.height / 2])"
+                       "(document.getElementById('%1').getBoundingClientRect())"_s.arg(id))
+            .toList();
+    return QPoint(box.value(0).toInt(), box.value(1).toInt());
+}
+
+void EngineFaults::failedLoadIsTriedAgainUntilTheServerAnswers()
+{
+    TestHttpsServer later(certificates.serverCertificate, certificates.serverKey);
+    const quint16 port = unusedPort();
+    open(QUrl(u"https://localhost:%1/index.html"_s.arg(port)));
+    QTRY_COMPARE_WITH_TIMEOUT(errors(), 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(errors() >= 2, 5000); // tried again after about a second
+    QVERIFY(later.listen(port));
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 30000);
+    QCOMPARE(view->url().path(), u"/index.html"_s);
+    // Once it has loaded, nothing more is tried.
+    const int requests = later.requestCount("/index.html");
+    QTest::qWait(3000);
+    QCOMPARE(later.requestCount("/index.html"), requests);
+    QCOMPARE(stops(), 1);
+}
+
+void EngineFaults::retryingStopsWhenTheUserGoesElsewhere()
+{
+    TestHttpsServer later(certificates.serverCertificate, certificates.serverKey);
+    const quint16 port = unusedPort();
+    open(QUrl(u"https://localhost:%1/index.html"_s.arg(port)));
+    QTRY_COMPARE_WITH_TIMEOUT(errors(), 1, 15000);
+    view->load(server.url("/page2.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
+    QVERIFY(later.listen(port));
+    QTest::qWait(4000);
+    QCOMPARE(later.requests().size(), 0);
+    QCOMPARE(view->url().path(), u"/page2.html"_s);
+}
+
+void EngineFaults::untrustedCertificateIsNotTriedAgain()
+{
+    TestHttpsServer untrusted(certificates.untrustedCertificate, certificates.untrustedKey);
+    QVERIFY(untrusted.listen());
+    open(untrusted.url("/index.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(errors(), 1, 15000);
+    const int handshakes = untrusted.handshakeCount();
+    QVERIFY(handshakes > 0);
+    QTest::qWait(4000);
+    QCOMPARE(untrusted.handshakeCount(), handshakes);
+    QCOMPARE(errors(), 1);
+    QCOMPARE(untrusted.requests().size(), 0);
+}
+
+void EngineFaults::connectionDroppedHalfwayIsTriedAgain()
+{
+    bool dropping = true;
+    server.route("/flaky.html", [&](const HttpRequest &) {
+        HttpResponse response{200, "text/html", {}, "<h1>Flaky</h1>" + QByteArray(100000, ' ')};
+        response.dropAfterHalf = dropping;
+        return response;
+    });
+    open(server.url("/flaky.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(errors(), 1, 15000);
+    dropping = false;
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
+    QCOMPARE(server.requestCount("/flaky.html"), 2);
+}
+
+void EngineFaults::killedRendererIsReloadedOnceNotInALoop()
+{
+    // Through the screen: the back button must keep working after the crashes.
+    WebViewPage page(component, server.url("/index.html"));
+    page.show();
+    QSignalSpy rebuilds(&page, &WebViewPage::rebuilt);
+    QTRY_COMPARE_WITH_TIMEOUT(rebuilds.size(), 1, 15000);
+    auto *pageView = page.findChild<QWebEngineView *>();
+    evaluate(pageView, "document.getElementById('next').click()");
+    QTRY_COMPARE_WITH_TIMEOUT(rebuilds.size(), 2, 15000);
+    QVERIFY(page.canGoBack());
+
+    const auto killRenderer = [&] {
+        const qint64 pid = pageView->page()->renderProcessPid();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+    };
+    killRenderer();
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/page2.html"), 2, 15000); // loaded again
+    QTRY_COMPARE_WITH_TIMEOUT(rebuilds.size(), 3, 15000);
+    QVERIFY(page.canGoBack());
+
+    // A second crash right after: not reloaded.
+    QTRY_VERIFY_WITH_TIMEOUT(pageView->page()->renderProcessPid() > 0, 10000);
+    killRenderer();
+    QTest::qWait(3000);
+    QCOMPARE(server.requestCount("/page2.html"), 2);
+
+    page.handleBackPressed();
+    QTRY_COMPARE_WITH_TIMEOUT(pageView->url().path(), u"/index.html"_s, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.canGoBack(), 15000);
+}
+
+void EngineFaults::reloadKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+R") << int(Qt::Key_R) << int(Qt::ControlModifier);
+}
+
+void EngineFaults::reloadKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    open(server.url("/index.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&*window));
+    clickInPage(view, QPoint(400, 400)); // the focus is in the page
+    QTest::keyClick(window->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/index.html"), 2, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 2, 15000);
+}
+
+// Each row clicks one element of the hostile page with the mouse.
+void EngineFaults::newWindowsAndSchemes_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("handed");
+
+    QTest::newRow("target=_blank opens here") << "blank"
+                                              << "/page2.html" << QStringList{};
+    QTest::newRow("window.open from a click opens here") << "open"
+                                                         << "/page3.html" << QStringList{};
+    QTest::newRow("mailto: goes to the system")
+        << "mailto"
+        << "/faults.html" << QStringList{"mailto:someone@example.com"};
+    QTest::newRow("tel: goes to the system") << "tel"
+                                             << "/faults.html" << QStringList{"tel:+15551234"};
+    QTest::newRow("another scheme is refused") << "custom"
+                                               << "/faults.html" << QStringList{};
+    QTest::newRow("file: is refused") << "file"
+                                      << "/faults.html" << QStringList{};
+    QTest::newRow("window.close() leaves the window") << "close"
+                                                      << "/faults.html" << QStringList{};
+    QTest::newRow("another scheme by script, no click") << "script:location.href = 'calc:2'"
+                                                        << "/faults.html" << QStringList{};
+    QTest::newRow("mailto: by script, no click") << "script:location.href = 'mailto:x@example.com'"
+                                                 << "/faults.html" << QStringList{};
+}
+
+void EngineFaults::newWindowsAndSchemes()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, path);
+    QFETCH(QStringList, handed);
+
+    open(server.url("/faults.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
+    if (element.startsWith("script:"))
+        evaluate(view, element.mid(7));
+    else
+        clickInPage(view, centreOf(element), Qt::LeftButton, QPoint(600, 20));
+    if (path != "/faults.html")
+        QTRY_COMPARE_WITH_TIMEOUT(view->url().path(), path, 15000);
+    QTest::qWait(1500);
+    QCOMPARE(view->url().path(), path);
+    QCOMPARE(handedToSystem, handed);
+    QVERIFY(window->isVisible());
+    QCOMPARE(view->history()->count(), path == "/faults.html" ? 1 : 2);
+}
+
+void EngineFaults::downloads_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("expected"); // new files in Downloads: name=content
+
+    QTest::newRow("attachment") << "/attachment?name=report.txt"
+                                << QStringList{"report.txt=attached report.txt"};
+    QTest::newRow("same name again: numbered")
+        << "/attachment?name=report.txt" << QStringList{"report (1).txt=attached report.txt"};
+    QTest::newRow("name with parent folders")
+        << "/attachment?name=../../evil.sh" << QStringList{"evil.sh=attached ../../evil.sh"};
+    QTest::newRow("download attribute") << "#attribute" << QStringList{"saved.txt=plain text"};
+    QTest::newRow("blob address") << "#blob" << QStringList{"blob.txt=made in the page"};
+}
+
+// Rows run in order and share the Downloads folder, so that names collide for real.
+void EngineFaults::downloads()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, expected);
+
+    const QDir downloadsFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    QCOMPARE(downloadsFolder.absolutePath(), QDir(home).absoluteFilePath("Downloads"));
+    const QStringList before = downloadsFolder.entryList(QDir::Files);
+
+    open(server.url("/faults.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
+    if (how.startsWith('#'))
+        clickInPage(view, centreOf(how.mid(1)), Qt::LeftButton, QPoint(600, 20));
+    else
+        view->load(server.url(how.section('?', 0, 0)).toString() + '?' + how.section('?', 1));
+
+    const auto added = [&] {
+        QStringList files;
+        for (const QString &name : downloadsFolder.entryList(QDir::Files))
+            if (!before.contains(name)) {
+                QFile file(downloadsFolder.filePath(name));
+                if (file.open(QIODevice::ReadOnly))
+                    files << name + '=' + QString::fromUtf8(file.readAll());
+            }
+        return files;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(added(), expected, 15000);
+    // Nothing was written outside the folder.
+    QDirIterator everything(home, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (everything.hasNext()) {
+        const QString file = everything.next();
+        QVERIFY2(!file.endsWith("/evil.sh") || QFileInfo(file).dir() == downloadsFolder,
+                 qPrintable(file));
+    }
+}
+
+void EngineFaults::permissionsAreDenied_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("expected");
+
+    const QString error = u".then(() => probeResult = 'granted', e => probeResult = e.name)"_s;
+    // Without a camera or microphone on the machine the engine answers before it asks.
+    QTest::newRow("camera") << "navigator.mediaDevices.getUserMedia({video: true})" + error
+                            << "NotAllowedError|NotFoundError";
+    QTest::newRow("microphone") << "navigator.mediaDevices.getUserMedia({audio: true})" + error
+                                << "NotAllowedError|NotFoundError";
+    QTest::newRow("screen capture")
+        << "navigator.mediaDevices.getDisplayMedia({video: true})" + error << "NotAllowedError";
+    QTest::newRow("location")
+        << "navigator.geolocation.getCurrentPosition(() => probeResult = 'granted',"
+           " e => probeResult = 'denied ' + e.code)"
+        << "denied 1";
+    QTest::newRow("notifications") << "Notification.requestPermission().then(p => probeResult = p)"
+                                   << "denied";
+}
+
+void EngineFaults::permissionsAreDenied()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, expected);
+    open(server.url("/index.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
+    const QString answer = probe(view, script);
+    QVERIFY2(QRegularExpression(u"^(%1)$"_s.arg(expected)).match(answer).hasMatch(),
+             qPrintable(answer));
+}
+
+void EngineFaults::quickBackPresses()
+{
+    WebViewPage page(component, server.url("/index.html"));
+    page.show();
+    QSignalSpy rebuilds(&page, &WebViewPage::rebuilt);
+    QTRY_COMPARE_WITH_TIMEOUT(rebuilds.size(), 1, 15000);
+    auto *pageView = page.findChild<QWebEngineView *>();
+    for (int step = 2; step <= 3; ++step) {
+        evaluate(pageView, "document.getElementById('next').click()");
+        QTRY_COMPARE_WITH_TIMEOUT(rebuilds.size(), step, 15000);
+    }
+    QCOMPARE(pageView->url().path(), u"/page3.html"_s);
+
+    for (int press = 0; press < 20; ++press) {
+        page.handleBackPressed();
+        QTest::qWait(press % 3 == 0 ? 0 : 20);
+    }
+    // Once the loads have settled, the view is on an earlier page and the flag says what the
+    // history allows.
+    QTRY_VERIFY_WITH_TIMEOUT(pageView->url().path() != u"/page3.html"_s, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!pageView->page()->isLoading(), 15000);
+    QTest::qWait(1000);
+    QCOMPARE(page.canGoBack(), pageView->history()->canGoBack());
+}
+
+ENGINE_TEST_MAIN(EngineFaults)
+#include "tst_enginefaults.moc"
