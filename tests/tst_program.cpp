@@ -1,11 +1,9 @@
 // The real program, started as a user starts it, against the local server at its start address.
 #include "support/EngineTestMain.h"
+#include "support/ProcessTree.h"
 #include "support/TestHttpsServer.h"
 
-#include <QDirIterator>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QSet>
 #include <QTcpSocket>
 #include <QUrlQuery>
 
@@ -14,61 +12,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const quint16 programPort = 18443; // the test copy of the program is built for this address
-
-// Every process of the tree below `root`, root included (Linux /proc).
-QSet<qint64> processTree(qint64 root)
-{
-    QHash<qint64, qint64> parents;
-    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
-        bool isProcess = false;
-        const qint64 pid = entry.toLongLong(&isProcess);
-        if (!isProcess)
-            continue;
-        QFile stat("/proc/" + entry + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        parents.insert(pid, fields.value(1).toLongLong());
-    }
-    QSet<qint64> tree{root};
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (auto it = parents.cbegin(); it != parents.cend(); ++it)
-            if (tree.contains(it.value()) && !tree.contains(it.key())) {
-                tree.insert(it.key());
-                grew = true;
-            }
-    }
-    return tree;
-}
-
-// The TCP ports that processes of the tree below `root` listen on.
-QList<int> listeningPorts(qint64 root)
-{
-    QSet<QString> sockets;
-    for (qint64 pid : processTree(root)) {
-        QDirIterator descriptors(u"/proc/%1/fd"_s.arg(pid), QDir::Files | QDir::System);
-        while (descriptors.hasNext()) {
-            const QString target = QFileInfo(descriptors.next()).symLinkTarget();
-            static const QRegularExpression socket(u"socket:\\[(\\d+)\\]"_s);
-            if (const auto match = socket.match(target); match.hasMatch())
-                sockets.insert(match.captured(1));
-        }
-    }
-    QList<int> ports;
-    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        QFile file(table);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            if (fields.size() > 9 && fields[3] == "0A" && sockets.contains(fields[9]))
-                ports.append(fields[1].split(':').value(1).toInt(nullptr, 16));
-        }
-    }
-    return ports;
-}
 
 } // namespace
 
