@@ -1,0 +1,296 @@
+// Measures the program side by side with its peers, outside-in, and prints a table:
+// (a) the program, (b) the bare Qt WebEngine reference, (c) Chromium's app window.
+//   benchmark ROUNDS   (default 5; one warm-up round comes first)
+// Needs an X display, openssl, certutil and chromium; scripts/bench sets these up.
+#include "support/ProcessTree.h"
+#include "support/TestCertificates.h"
+#include "support/TestHttpsServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const quint16 port = 18443; // the address the benchmarked program was built for
+
+struct Candidate {
+    QString name;
+    QString windowTitle; // empty: ended with SIGTERM
+};
+
+struct Measurement {
+    double startMs = -1;
+    double pssKb = -1;
+    double idleCpuMs = -1;
+};
+
+class Bench {
+public:
+    Bench(const QString &scratch, const TestCertificates &certificates)
+        : scratch(scratch)
+        , certificates(certificates)
+        , server(certificates.serverCertificate, certificates.serverKey)
+    {
+        server.route("/",
+                     [this](const HttpRequest &) { return page(loopMode ? "loop" : "bench"); });
+        server.route("/loop-a", [this](const HttpRequest &) { return page("loop"); });
+        server.route("/loop-b", [this](const HttpRequest &) { return page("loop"); });
+        for (const char *report : {"/beacon", "/first", "/done", "/favicon.ico"})
+            server.route(report, HttpResponse{204, {}, {}, {}});
+    }
+
+    bool listen() { return server.listen(port); }
+
+    // A HOME whose NSS database trusts the run's CA; made once per name, kept for later starts.
+    QString home(const QString &name, bool fresh)
+    {
+        const QString path = scratch + "/homes/" + name;
+        if (fresh)
+            QDir(path).removeRecursively();
+        if (!QFileInfo::exists(path + "/.pki/nssdb")) {
+            QDir().mkpath(path + "/runtime");
+            QFile::setPermissions(path + "/runtime",
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            trustInHome(certificates, path);
+        }
+        return path;
+    }
+
+    Measurement measure(const Candidate &candidate, const QString &homePath, bool idle)
+    {
+        Measurement result;
+        QProcess process;
+        start(process, candidate, homePath);
+        QElapsedTimer clock;
+        clock.start();
+        if (!waitForRequest("/beacon", 60000)) {
+            std::fprintf(stderr, "%s: no beacon\n", qPrintable(candidate.name));
+            stop(process, candidate);
+            return result;
+        }
+        result.startMs = double(clock.elapsed());
+        QTest::qWait(3000); // settle
+        result.pssKb = double(proportionalSetSizeKb(process.processId()));
+        if (idle) {
+            const qint64 before = cpuTimeMs(process.processId());
+            QTest::qWait(10000);
+            result.idleCpuMs = double(cpuTimeMs(process.processId()) - before);
+        }
+        stop(process, candidate);
+        return result;
+    }
+
+    // PSS after the first page and after 200 navigations driven by the pages themselves.
+    std::pair<double, double> growth(const Candidate &candidate, const QString &homePath)
+    {
+        loopMode = true;
+        QProcess process;
+        start(process, candidate, homePath);
+        std::pair<double, double> result{-1, -1};
+        if (waitForRequest("/first", 60000)) {
+            QTest::qWait(4000);
+            result.first = double(proportionalSetSizeKb(process.processId()));
+            if (waitForRequest("/done", 900000)) {
+                QTest::qWait(3000);
+                result.second = double(proportionalSetSizeKb(process.processId()));
+            }
+        }
+        stop(process, candidate);
+        loopMode = false;
+        return result;
+    }
+
+    QString programPath;
+    QString referencePath;
+    QString chromiumPath;
+
+private:
+    HttpResponse page(const char *name)
+    {
+        QFile file(QStringLiteral(":/%1.html").arg(name));
+        file.open(QIODevice::ReadOnly);
+        return HttpResponse{200, "text/html; charset=utf-8", {}, file.readAll()};
+    }
+
+    void start(QProcess &process, const Candidate &candidate, const QString &homePath)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", homePath);
+        environment.insert("XDG_RUNTIME_DIR", homePath + "/runtime");
+        for (const char *variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+            environment.remove(variable);
+        const bool root = geteuid() == 0;
+        if (root)
+            environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        server.clearRequests();
+        const QString url = QStringLiteral("https://localhost:%1/").arg(port);
+        if (candidate.name == "a: Tarnwell") {
+            process.start(programPath, {});
+        } else if (candidate.name == "b: bare Qt WebEngine") {
+            process.start(referencePath, {url});
+        } else {
+            QStringList arguments{"--app=" + url,
+                                  "--user-data-dir=" + homePath + "/chromium",
+                                  "--no-first-run",
+                                  "--no-default-browser-check",
+                                  "--disable-background-networking",
+                                  "--disable-component-update",
+                                  "--disable-sync",
+                                  "--password-store=basic",
+                                  "--window-size=1280,800"};
+            if (root)
+                arguments << "--no-sandbox";
+            process.start(chromiumPath, arguments);
+        }
+        process.waitForStarted();
+    }
+
+    void stop(QProcess &process, const Candidate &candidate)
+    {
+        for (int attempt = 0; attempt < 10 && process.state() != QProcess::NotRunning; ++attempt) {
+            if (candidate.windowTitle.isEmpty())
+                ::kill(pid_t(process.processId()), SIGTERM);
+            else
+                QProcess::execute(closeWindowPath(), {candidate.windowTitle});
+            process.waitForFinished(3000);
+        }
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    bool waitForRequest(const QString &path, int timeoutMs)
+    {
+        return QTest::qWaitFor([&] { return server.requestCount(path) > 0; }, timeoutMs);
+    }
+
+    static QString closeWindowPath() { return QStringLiteral(TARNWELL_CLOSE_WINDOW); }
+
+    QString scratch;
+    TestCertificates certificates;
+    TestHttpsServer server;
+    bool loopMode = false;
+};
+
+struct Summary {
+    double median = 0, min = 0, max = 0;
+};
+
+Summary summarize(QList<double> values)
+{
+    values.removeIf([](double v) { return v < 0; });
+    if (values.isEmpty())
+        return {-1, -1, -1};
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {median, values.first(), values.last()};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    const int rounds = qMax(1, application.arguments().value(1, "5").toInt());
+
+    QTemporaryDir scratch;
+    QDir().mkpath(scratch.path() + "/certificates");
+    const TestCertificates certificates = makeTestCertificates(scratch.path() + "/certificates");
+    if (certificates.caCertificate.isNull())
+        return 2;
+    Bench bench(scratch.path(), certificates);
+    bench.programPath = QStringLiteral(TARNWELL_LOCAL_PROGRAM);
+    bench.referencePath = QStringLiteral(BARE_REFERENCE_PROGRAM);
+    bench.chromiumPath = QStandardPaths::findExecutable("chromium");
+    if (!bench.listen()) {
+        std::fprintf(stderr, "benchmark: port %d is taken\n", port);
+        return 2;
+    }
+
+    QList<Candidate> candidates{{"a: Tarnwell", "Tarnwell"},
+                                {"b: bare Qt WebEngine", "Bare reference"}};
+    if (!bench.chromiumPath.isEmpty())
+        candidates.append({"c: Chromium --app", QString()});
+    else
+        std::fprintf(stderr, "benchmark: no chromium on PATH, (c) is left out\n");
+
+    // figure -> candidate -> values
+    QMap<QString, QMap<QString, QList<double>>> figures;
+    for (int round = 0; round <= rounds; ++round) {
+        const bool warmUp = round == 0;
+        std::fprintf(stderr, "benchmark: round %d of %d%s\n", round, rounds,
+                     warmUp ? " (warm-up)" : "");
+        for (const Candidate &candidate : candidates) {
+            const bool idle = !candidate.windowTitle.isEmpty(); // (a) and (b)
+            const QString homeName = candidate.name.left(1);
+            const Measurement first =
+                bench.measure(candidate, bench.home(homeName + "-first", true), false);
+            const Measurement later =
+                bench.measure(candidate, bench.home(homeName + "-later", false), idle);
+            if (warmUp)
+                continue;
+            figures["1 start to loaded, first start (ms)"][candidate.name] << first.startMs;
+            figures["2 start to loaded, later start (ms)"][candidate.name] << later.startMs;
+            figures["3 PSS settled, first start (MB)"][candidate.name] << first.pssKb / 1024;
+            figures["4 PSS settled, later start (MB)"][candidate.name] << later.pssKb / 1024;
+            if (idle)
+                figures["5 idle CPU over 10 s (ms)"][candidate.name] << later.idleCpuMs;
+        }
+    }
+    const auto [firstPage, afterLoop] = bench.growth(candidates[0], bench.home("a-growth", true));
+    const auto [referenceFirstPage, referenceAfterLoop] =
+        bench.growth(candidates[1], bench.home("b-growth", true));
+
+    std::printf("\n| figure | candidate | median | min | max | a/b | a/c |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    for (auto figure = figures.cbegin(); figure != figures.cend(); ++figure) {
+        const double a = summarize(figure->value(candidates[0].name)).median;
+        for (const Candidate &candidate : candidates) {
+            if (!figure->contains(candidate.name))
+                continue;
+            const Summary s = summarize(figure->value(candidate.name));
+            QString ratios = "| | |";
+            if (candidate.name == candidates[0].name) {
+                const double b = summarize(figure->value(candidates[1].name)).median;
+                const double c = candidates.size() > 2 && figure->contains(candidates[2].name)
+                                     ? summarize(figure->value(candidates[2].name)).median
+                                     : -1;
+                ratios = QStringLiteral("| %1 | %2 |")
+                             .arg(b > 0 ? QString::number(a / b, 'f', 2) : "-")
+                             .arg(c > 0 ? QString::number(a / c, 'f', 2) : "-");
+            }
+            std::printf("| %s | %s | %.1f | %.1f | %.1f %s\n", qPrintable(figure.key().mid(2)),
+                        qPrintable(candidate.name), s.median, s.min, s.max, qPrintable(ratios));
+        }
+    }
+    const auto growthRows = [](const Candidate &candidate, double first, double after) {
+        std::printf("| PSS after the first page (MB) | %s | %.1f | | | | |\n",
+                    qPrintable(candidate.name), first / 1024);
+        std::printf("| PSS after 200 navigations (MB) | %s | %.1f | | | growth %s | |\n",
+                    qPrintable(candidate.name), after / 1024,
+                    first > 0 && after > 0 ? qPrintable(QString::number(after / first, 'f', 2))
+                                           : "-");
+    };
+    growthRows(candidates[0], firstPage, afterLoop);
+    growthRows(candidates[1], referenceFirstPage, referenceAfterLoop);
+    std::printf("\n%d rounds after a warm-up, alternating the candidates; %s\n", rounds,
+                qPrintable(QSysInfo::prettyProductName()));
+    return 0;
+}
