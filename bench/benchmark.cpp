@@ -1,6 +1,7 @@
 // Measures the program side by side with its peers, outside-in, and prints a table:
 // (a) the program, (b) the bare Qt WebEngine reference, (c) Chromium's app window.
-//   benchmark ROUNDS   (default 5; one warm-up round comes first)
+//   benchmark [ROUNDS] [--quick]   (default 5 rounds after one warm-up round; --quick: only
+//   later starts of (a) and (b), for looking into start-up)
 // Needs an X display, openssl, certutil and chromium; scripts/bench sets these up.
 #include "support/ProcessTree.h"
 #include "support/TestCertificates.h"
@@ -84,9 +85,9 @@ public:
         QTest::qWait(3000); // settle
         result.pssKb = double(proportionalSetSizeKb(process.processId()));
         if (idle) {
-            const qint64 before = cpuTimeMs(process.processId());
+            const qint64 before = cpuTimeUs(process.processId());
             QTest::qWait(10000);
-            result.idleCpuMs = double(cpuTimeMs(process.processId()) - before);
+            result.idleCpuMs = double(cpuTimeUs(process.processId()) - before) / 1000;
         }
         stop(process, candidate);
         return result;
@@ -208,7 +209,9 @@ Summary summarize(QList<double> values)
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    const int rounds = qMax(1, application.arguments().value(1, "5").toInt());
+    QStringList arguments = application.arguments().mid(1);
+    const bool quick = arguments.removeAll("--quick") > 0;
+    const int rounds = qMax(1, arguments.value(0, "5").toInt());
 
     QTemporaryDir scratch;
     QDir().mkpath(scratch.path() + "/certificates");
@@ -226,7 +229,9 @@ int main(int argc, char *argv[])
 
     QList<Candidate> candidates{{"a: Tarnwell", "Tarnwell"},
                                 {"b: bare Qt WebEngine", "Bare reference"}};
-    if (!bench.chromiumPath.isEmpty())
+    if (quick)
+        ;
+    else if (!bench.chromiumPath.isEmpty())
         candidates.append({"c: Chromium --app", QString()});
     else
         std::fprintf(stderr, "benchmark: no chromium on PATH, (c) is left out\n");
@@ -241,9 +246,10 @@ int main(int argc, char *argv[])
             const bool idle = !candidate.windowTitle.isEmpty(); // (a) and (b)
             const QString homeName = candidate.name.left(1);
             const Measurement first =
-                bench.measure(candidate, bench.home(homeName + "-first", true), false);
+                quick ? Measurement()
+                      : bench.measure(candidate, bench.home(homeName + "-first", true), false);
             const Measurement later =
-                bench.measure(candidate, bench.home(homeName + "-later", false), idle);
+                bench.measure(candidate, bench.home(homeName + "-later", false), idle && !quick);
             if (warmUp)
                 continue;
             figures["1 start to loaded, first start (ms)"][candidate.name] << first.startMs;
@@ -254,9 +260,14 @@ int main(int argc, char *argv[])
                 figures["5 idle CPU over 10 s (ms)"][candidate.name] << later.idleCpuMs;
         }
     }
-    const auto [firstPage, afterLoop] = bench.growth(candidates[0], bench.home("a-growth", true));
-    const auto [referenceFirstPage, referenceAfterLoop] =
-        bench.growth(candidates[1], bench.home("b-growth", true));
+    std::pair<double, double> programGrowth{-1, -1};
+    std::pair<double, double> referenceGrowth{-1, -1};
+    if (!quick) {
+        programGrowth = bench.growth(candidates[0], bench.home("a-growth", true));
+        referenceGrowth = bench.growth(candidates[1], bench.home("b-growth", true));
+    }
+    const auto [firstPage, afterLoop] = programGrowth;
+    const auto [referenceFirstPage, referenceAfterLoop] = referenceGrowth;
 
     std::printf("\n| figure | candidate | median | min | max | a/b | a/c |\n");
     std::printf("|---|---|---|---|---|---|---|\n");

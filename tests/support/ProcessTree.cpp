@@ -6,8 +6,6 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#include <unistd.h>
-
 namespace {
 
 // The fields of /proc/PID/stat after the command name.
@@ -84,14 +82,18 @@ qint64 proportionalSetSizeKb(qint64 root)
     return total;
 }
 
-qint64 cpuTimeMs(qint64 root)
+qint64 cpuTimeUs(qint64 root)
 {
-    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-    qint64 ticks = 0;
+    // schedstat counts the time on the CPU in nanoseconds, thread by thread; the tick-based
+    // counters of stat are too coarse for an idle process.
+    qint64 nanoseconds = 0;
     for (qint64 pid : processTree(root)) {
-        const QList<QByteArray> fields = statFields(pid);
-        // utime and stime are fields 14 and 15 of stat, 12 and 13 after the command name.
-        ticks += fields.value(11).toLongLong() + fields.value(12).toLongLong();
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile schedstat(tasks.filePath(task) + "/schedstat");
+            if (schedstat.open(QIODevice::ReadOnly))
+                nanoseconds += schedstat.readAll().split(' ').value(0).toLongLong();
+        }
     }
-    return ticks * 1000 / ticksPerSecond;
+    return nanoseconds / 1000;
 }

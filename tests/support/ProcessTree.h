@@ -14,5 +14,5 @@ QList<int> listeningPorts(qint64 root);
 // The proportional set size of the whole tree, in kilobytes (smaps_rollup).
 qint64 proportionalSetSizeKb(qint64 root);
 
-// CPU time used so far by the whole tree (user and system), in milliseconds.
-qint64 cpuTimeMs(qint64 root);
+// CPU time used so far by the whole tree, in microseconds.
+qint64 cpuTimeUs(qint64 root);
