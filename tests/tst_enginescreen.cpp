@@ -1,7 +1,9 @@
 // The screen on the real engine: the flag follows the history through real loads.
 #include "screen/WebViewPage.h"
 #include "support/EngineTestMain.h"
+#include "support/PageScript.h"
 #include "support/TestHttpsServer.h"
+#include "webengine/EngineWebView.h"
 #include "webengine/EngineWebViewComponent.h"
 
 #include <QSignalSpy>
@@ -28,26 +30,12 @@ private Q_SLOTS:
     void history();
     void oneWebViewForTheWholeRun();
     void backButtonInARealWindow();
+    void bindingAnswersFromTheEventLoop();
 
 private:
-    QVariant evaluate(QWebEngineView *view, const QString &script);
-
     TestHttpsServer server;
     EngineWebViewComponent component;
 };
-
-QVariant EngineScreen::evaluate(QWebEngineView *view, const QString &script)
-{
-    QVariant result;
-    bool answered = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        answered = true;
-    });
-    if (!QTest::qWaitFor([&] { return answered; }, 10000))
-        qWarning("no answer to %s", qPrintable(script));
-    return result;
-}
 
 // Each step is "ACTION [ARGUMENT] => FLAG [@PATH]": after the action the screen rebuilds once
 // with FLAG ("none": it does not rebuild), and the view then shows PATH.
@@ -194,6 +182,50 @@ void EngineScreen::backButtonInARealWindow()
     QTRY_COMPARE_WITH_TIMEOUT(view->url().path(), "/index.html", 15000);
     QTRY_COMPARE_WITH_TIMEOUT(backButton(), nullptr, 15000);
     QVERIFY(!page.canGoBack());
+}
+
+// Qt answers at once; the binding still answers later, and as the contract says when the view
+// has gone in between.
+void EngineScreen::bindingAnswersFromTheEventLoop()
+{
+    QWidget window;
+    int stops = 0;
+    WebViewHandlers handlers;
+    handlers.created = [](WebViewHandle *) {};
+    handlers.loadStop = [&](WebViewHandle *, const std::optional<QUrl> &) { ++stops; };
+    handlers.loadError = [](WebViewHandle *, const std::optional<QUrl> &, int, const QString &) {};
+    auto *view = static_cast<EngineWebView *>(
+        component.createWebView(&window, server.url("/index.html"), handlers));
+    window.show();
+    QTRY_COMPARE_WITH_TIMEOUT(stops, 1, 15000);
+    evaluate(view, "document.getElementById('next').click()");
+    QTRY_COMPARE_WITH_TIMEOUT(stops, 2, 15000);
+
+    QObject context;
+    std::optional<bool> answer;
+    view->queryCanGoBack(&context, [&](bool value) { answer = value; });
+    QVERIFY(!answer.has_value()); // never before the call returns
+    QTRY_VERIFY(answer.has_value());
+    QCOMPARE(*answer, true);
+
+    answer.reset();
+    bool stepped = false;
+    view->queryCanGoBack(&context, [&](bool value) { answer = value; });
+    view->goBack(&context, [&] { stepped = true; });
+    delete view;
+    QTest::ignoreMessage(QtWarningMsg, "Unhandled error in go back: the web view is gone");
+    QTRY_VERIFY(answer.has_value());
+    QCOMPARE(*answer, false); // a view that is gone cannot go back
+    QVERIFY(!stepped);
+
+    // An answer for a context that is gone is dropped.
+    auto *view2 = static_cast<EngineWebView *>(
+        component.createWebView(&window, server.url("/index.html"), handlers));
+    {
+        QObject shortLived;
+        view2->queryCanGoBack(&shortLived, [&](bool) { QFAIL("answered a context that is gone"); });
+    }
+    QTest::qWait(200);
 }
 
 ENGINE_TEST_MAIN(EngineScreen)

@@ -1,11 +1,11 @@
 // What the web view's settings mean in a page on the live engine, probed by script.
 #include "support/EngineTestMain.h"
+#include "support/PageScript.h"
 #include "support/TestHttpsServer.h"
 #include "webengine/EngineWebView.h"
 #include "webengine/EngineWebViewComponent.h"
 
 #include <QMenu>
-#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QWebEngineView>
 
@@ -54,7 +54,7 @@ private Q_SLOTS:
     void contextMenuHasNoDeveloperTools();
 
 private:
-    QString probe(const QString &script);
+    QString probe(const QString &script) { return ::probe(view, script); }
 
     TestHttpsServer server;
     EngineWebViewComponent component;
@@ -91,26 +91,6 @@ void EngineSettings::init()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(&*window));
     QTRY_VERIFY_WITH_TIMEOUT(loaded, 15000);
-}
-
-// Runs `script`, which sets window.probeResult now or later, and returns what it set.
-QString EngineSettings::probe(const QString &script)
-{
-    view->page()->runJavaScript("window.probeResult = undefined;" + script);
-    QVariant result;
-    const bool answered = QTest::qWaitFor(
-        [&] {
-            bool done = false;
-            view->page()->runJavaScript("window.probeResult", [&](const QVariant &value) {
-                result = value;
-                done = true;
-            });
-            if (!QTest::qWaitFor([&] { return done; }, 5000))
-                return false;
-            return result.isValid();
-        },
-        10000);
-    return answered ? result.toString() : u"(no result)"_s;
 }
 
 void EngineSettings::probes_data()
@@ -193,24 +173,8 @@ void EngineSettings::contextMenuHasNoDeveloperTools()
     QCOMPARE(view->contextMenuPolicy(), Qt::DefaultContextMenu);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&*window));
-    probe("window.presses = 0; document.addEventListener('mousedown', () => ++presses);"
-          "probeResult = 'ready'");
-    // The engine takes mouse input from the widget it renders into.
-    QWidget *input = view->focusProxy();
-    const QPointF where(200, 200);
-    const auto click = [&](Qt::MouseButton button) {
-        QMouseEvent press(QEvent::MouseButtonPress, where, input->mapToGlobal(where), button,
-                          button, {});
-        QApplication::sendEvent(input, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, where, input->mapToGlobal(where), button,
-                            {}, {});
-        QApplication::sendEvent(input, &release);
-    };
-    // Until the page has taken input once, the engine may hold a click back: click until one
-    // has arrived.
-    QTRY_VERIFY_WITH_TIMEOUT((click(Qt::LeftButton), probe("probeResult = String(presses)") != "0"),
-                             15000);
-    click(Qt::RightButton);
+    clickInPage(view, QPoint(200, 200), Qt::RightButton);
+
     QMenu *menu = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
