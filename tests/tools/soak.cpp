@@ -61,34 +61,38 @@ void Soak::run()
     for (int step = 1; step <= navigations; ++step) {
         const int before = int(rebuilds.size());
         const QString target = step % 2 ? "/page2.html" : "/page3.html";
-        view->page()->runJavaScript(QStringLiteral("location.href = '%1'").arg(target));
+        // Loaded from outside the page: a page whose renderer was killed and not reloaded runs
+        // no script, and a load brings a renderer back.
+        view->load(server.url(target));
         QElapsedTimer one;
         one.start();
-        const int requestsBefore = int(server.requests().size());
-        qint64 requested = -1;
-        if (!QTest::qWaitFor(
-                [&] {
-                    if (requested < 0 && server.requests().size() > requestsBefore)
-                        requested = one.elapsed();
-                    return rebuilds.size() > before;
-                },
-                15000))
-            ++stalled;
+        // QSignalSpy::wait runs the event loop without the pauses of QTest::qWaitFor, which
+        // would slow the engine's own work on this thread down.
+        while (rebuilds.size() <= before)
+            if (!rebuilds.wait(15000)) {
+                ++stalled;
+                break;
+            }
         if (step % 100 == 0 || qEnvironmentVariableIsSet("SOAK_TRACE"))
-            std::printf("soak: step %d: request after %lld ms, rebuilt after %lld ms, "
-                        "PSS %lld kB\n",
-                        step, static_cast<long long>(requested),
+            std::printf("soak: step %d: rebuilt after %lld ms, PSS %lld kB\n", step,
                         static_cast<long long>(one.elapsed()),
                         static_cast<long long>(proportionalSetSizeKb(self)));
         if (killed < kills && step % killEvery == 0) {
             if (::kill(pid_t(view->page()->renderProcessPid()), SIGKILL) == 0)
                 ++killed;
             // Let the reload of the crashed page finish before the next navigation. A kill
-            // within ten seconds of the last reload is not reloaded; the next navigation then
-            // brings a renderer back.
-            if (!QTest::qWaitFor([&] { return rebuilds.size() > before + 1; }, 15000))
+            // within ten seconds of the last reload is not reloaded: then nothing comes.
+            while (rebuilds.size() <= before + 1)
+                if (!rebuilds.wait(15000))
+                    break;
+            if (rebuilds.size() <= before + 1)
                 std::printf("soak: no reload after the kill at navigation %d\n", step);
         }
+    }
+    // One more page, so that the figures are those of a live page, not of a killed renderer.
+    const int before = int(rebuilds.size());
+    view->load(server.url("/index.html"));
+    while (rebuilds.size() <= before && rebuilds.wait(15000)) {
     }
     QTest::qWait(3000);
     std::printf("soak: %d navigations, %d renderer kills, %d stalled, %.1f s\n", navigations,
