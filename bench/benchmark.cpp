@@ -10,12 +10,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <csignal>
@@ -25,6 +26,14 @@
 namespace {
 
 const quint16 port = 18443; // the address the benchmarked program was built for
+
+// Waits with the event loop running and no pauses, so that the server answers at once.
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 struct Candidate {
     QString name;
@@ -82,11 +91,11 @@ public:
             return result;
         }
         result.startMs = double(clock.elapsed());
-        QTest::qWait(3000); // settle
+        wait(3000); // settle
         result.pssKb = double(proportionalSetSizeKb(process.processId()));
         if (idle) {
             const qint64 before = cpuTimeUs(process.processId());
-            QTest::qWait(10000);
+            wait(10000);
             result.idleCpuMs = double(cpuTimeUs(process.processId()) - before) / 1000;
         }
         stop(process, candidate);
@@ -101,10 +110,10 @@ public:
         start(process, candidate, homePath);
         std::pair<double, double> result{-1, -1};
         if (waitForRequest("/first", 60000)) {
-            QTest::qWait(4000);
+            wait(4000);
             result.first = double(proportionalSetSizeKb(process.processId()));
             if (waitForRequest("/done", 900000)) {
-                QTest::qWait(3000);
+                wait(3000);
                 result.second = double(proportionalSetSizeKb(process.processId()));
             }
         }
@@ -161,8 +170,12 @@ private:
         process.waitForStarted();
     }
 
+    // Ends the candidate and waits until every process of its tree is gone and the machine has
+    // had a moment: a browser's helpers that are still writing at exit would otherwise slow down
+    // whichever candidate starts next.
     void stop(QProcess &process, const Candidate &candidate)
     {
+        const QSet<qint64> tree = processTree(process.processId());
         for (int attempt = 0; attempt < 10 && process.state() != QProcess::NotRunning; ++attempt) {
             if (candidate.windowTitle.isEmpty())
                 ::kill(pid_t(process.processId()), SIGTERM);
@@ -174,11 +187,30 @@ private:
             process.kill();
             process.waitForFinished();
         }
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const bool anyLeft = std::any_of(tree.cbegin(), tree.cend(), [](qint64 pid) {
+                return QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
+            });
+            if (!anyLeft)
+                break;
+            wait(100);
+        }
+        wait(2000);
     }
 
     bool waitForRequest(const QString &path, int timeoutMs)
     {
-        return QTest::qWaitFor([&] { return server.requestCount(path) > 0; }, timeoutMs);
+        if (server.requestCount(path) > 0)
+            return true;
+        QEventLoop loop;
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        QObject::connect(&server, &TestHttpsServer::requestReceived, &loop,
+                         [&](const HttpRequest &request) {
+                             if (request.path == path)
+                                 loop.quit();
+                         });
+        loop.exec();
+        return server.requestCount(path) > 0;
     }
 
     static QString closeWindowPath() { return QStringLiteral(TARNWELL_CLOSE_WINDOW); }
