@@ -13,9 +13,6 @@ public:
 
     explicit MyApp(const QUrl &startUrl);
 
-    WebViewPage &window() { return page; }
-    EngineWebViewComponent &webViews() { return component; }
-
 private:
     // Members are destroyed in reverse order: the page and its view go before the profile, so
     // that the engine writes out what it keeps for the profile.

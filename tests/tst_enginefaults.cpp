@@ -1,6 +1,7 @@
 // Faults and hostile pages on the real engine: what the web view does by itself.
 #include "screen/WebViewPage.h"
 #include "support/EngineTestMain.h"
+#include "support/Notifications.h"
 #include "support/PageScript.h"
 #include "support/TestHttpsServer.h"
 #include "webengine/EngineWebView.h"
@@ -11,39 +12,12 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QUrlQuery>
 #include <QWebEngineHistory>
 
 #include <csignal>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-quint16 unusedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
-// The notifications of one web view, as the screen would get them.
-struct Recorder {
-    QStringList received;
-    WebViewHandlers handlers()
-    {
-        WebViewHandlers h;
-        h.created = [](WebViewHandle *) {};
-        h.loadStop = [this](WebViewHandle *, const std::optional<QUrl> &) { received << "stop"; };
-        h.loadError = [this](WebViewHandle *, const std::optional<QUrl> &, int, const QString &) {
-            received << "error";
-        };
-        return h;
-    }
-};
-
-} // namespace
 
 class EngineFaults : public QObject {
     Q_OBJECT
@@ -83,8 +57,8 @@ private Q_SLOTS:
 private:
     EngineWebView *open(const QUrl &address);
     QPoint centreOf(const QString &id);
-    int stops() const { return int(recorder.received.count("stop")); }
-    int errors() const { return int(recorder.received.count("error")); }
+    int stops() const { return recorder.count("stop"); }
+    int errors() const { return recorder.count("error"); }
 
     TestCertificates certificates;
     QString home;
@@ -92,7 +66,7 @@ private:
     EngineWebViewComponent component;
     std::optional<QWidget> window;
     EngineWebView *view = nullptr;
-    Recorder recorder;
+    NotificationRecorder recorder;
     QStringList handedToSystem;
 };
 
@@ -114,7 +88,7 @@ void EngineFaults::initTestCase()
 void EngineFaults::init()
 {
     server.clearRequests();
-    recorder.received.clear();
+    recorder = NotificationRecorder();
     handedToSystem.clear();
     window.emplace();
     window->resize(800, 700);

@@ -1,6 +1,7 @@
 // How the engine's reports of main-frame loads reach the screen, measured on the real engine
 // against the local HTTPS server.
 #include "support/EngineTestMain.h"
+#include "support/Notifications.h"
 #include "support/TestHttpsServer.h"
 #include "webengine/EngineWebView.h"
 #include "webengine/EngineWebViewComponent.h"
@@ -8,18 +9,9 @@
 
 #include <QMetaEnum>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QWebEngineHistory>
 
 using namespace Qt::StringLiterals;
-
-// A port on 127.0.0.1 that nothing listens on: taken, then given back.
-static quint16 unusedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 class EngineLoads : public QObject {
     Q_OBJECT
@@ -124,20 +116,12 @@ void EngineLoads::notifications()
     QFETCH(QStringList, expected);
     QFETCH(bool, errorPageShown);
 
-    QStringList received;
-    WebViewHandlers handlers;
-    handlers.created = [](WebViewHandle *) {};
-    handlers.loadStop = [&](WebViewHandle *, const std::optional<QUrl> &) { received << "stop"; };
-    handlers.loadError = [&](WebViewHandle *, const std::optional<QUrl> &, int code,
-                             const QString &description) {
-        received << "error";
-        QVERIFY(code != 0);
-        QVERIFY(!description.isEmpty());
-    };
+    NotificationRecorder recorder;
+    const QStringList &received = recorder.received;
     QWidget window;
     window.resize(800, 600);
-    auto *view =
-        static_cast<EngineWebView *>(component.createWebView(&window, resolve(address), handlers));
+    auto *view = static_cast<EngineWebView *>(
+        component.createWebView(&window, resolve(address), recorder.handlers()));
     view->resize(800, 600);
     window.show();
 
@@ -150,6 +134,11 @@ void EngineLoads::notifications()
         QCOMPARE(expected.constLast(), u"error"_s);
         QCOMPARE(later, u"error"_s);
     }
+
+    for (int code : recorder.errorCodes)
+        QVERIFY(code != 0);
+    for (const QString &description : recorder.errorDescriptions)
+        QVERIFY(!description.isEmpty());
 
     QString text;
     bool answered = false;

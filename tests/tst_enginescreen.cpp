@@ -1,13 +1,13 @@
 // The screen on the real engine: the flag follows the history through real loads.
 #include "screen/WebViewPage.h"
 #include "support/EngineTestMain.h"
+#include "support/Notifications.h"
 #include "support/PageScript.h"
 #include "support/TestHttpsServer.h"
 #include "webengine/EngineWebView.h"
 #include "webengine/EngineWebViewComponent.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QToolButton>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
@@ -102,12 +102,9 @@ void EngineScreen::history()
         } else if (action[0] == "click") {
             evaluate(view, "document.getElementById('next').click()");
         } else if (action[0] == "go") {
-            QTcpServer closed; // a port nobody listens on, for a refused connection
-            closed.listen(QHostAddress::LocalHost);
             const QString target = action[1] == "refused"
-                                       ? u"https://127.0.0.1:%1/"_s.arg(closed.serverPort())
+                                       ? u"https://127.0.0.1:%1/"_s.arg(unusedPort())
                                        : server.url(action[1]).toString();
-            closed.close();
             evaluate(view, u"location.href = '%1'"_s.arg(target));
         } else if (action[0] == "push") {
             QCOMPARE(evaluate(view, u"addEntries(%1)"_s.arg(action[1])).toInt(),
@@ -189,17 +186,13 @@ void EngineScreen::backButtonInARealWindow()
 void EngineScreen::bindingAnswersFromTheEventLoop()
 {
     QWidget window;
-    int stops = 0;
-    WebViewHandlers handlers;
-    handlers.created = [](WebViewHandle *) {};
-    handlers.loadStop = [&](WebViewHandle *, const std::optional<QUrl> &) { ++stops; };
-    handlers.loadError = [](WebViewHandle *, const std::optional<QUrl> &, int, const QString &) {};
+    NotificationRecorder recorder;
     auto *view = static_cast<EngineWebView *>(
-        component.createWebView(&window, server.url("/index.html"), handlers));
+        component.createWebView(&window, server.url("/index.html"), recorder.handlers()));
     window.show();
-    QTRY_COMPARE_WITH_TIMEOUT(stops, 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.count("stop"), 1, 15000);
     evaluate(view, "document.getElementById('next').click()");
-    QTRY_COMPARE_WITH_TIMEOUT(stops, 2, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.count("stop"), 2, 15000);
 
     QObject context;
     std::optional<bool> answer;
@@ -220,7 +213,7 @@ void EngineScreen::bindingAnswersFromTheEventLoop()
 
     // An answer for a context that is gone is dropped.
     auto *view2 = static_cast<EngineWebView *>(
-        component.createWebView(&window, server.url("/index.html"), handlers));
+        component.createWebView(&window, server.url("/index.html"), recorder.handlers()));
     {
         QObject shortLived;
         view2->queryCanGoBack(&shortLived, [&](bool) { QFAIL("answered a context that is gone"); });

@@ -1,5 +1,6 @@
 // What the web view's settings mean in a page on the live engine, probed by script.
 #include "support/EngineTestMain.h"
+#include "support/Notifications.h"
 #include "support/PageScript.h"
 #include "support/TestHttpsServer.h"
 #include "webengine/EngineWebView.h"
@@ -60,6 +61,7 @@ private:
     EngineWebViewComponent component;
     std::optional<QWidget> window;
     EngineWebView *view = nullptr;
+    NotificationRecorder recorder;
 };
 
 void EngineSettings::initTestCase()
@@ -80,17 +82,13 @@ void EngineSettings::init()
 {
     window.emplace();
     window->resize(800, 600);
-    WebViewHandlers handlers;
-    bool loaded = false;
-    handlers.created = [](WebViewHandle *) {};
-    handlers.loadStop = [&](WebViewHandle *, const std::optional<QUrl> &) { loaded = true; };
-    handlers.loadError = [](WebViewHandle *, const std::optional<QUrl> &, int, const QString &) {};
+    recorder = NotificationRecorder();
     view = static_cast<EngineWebView *>(
-        component.createWebView(&*window, server.url("/probe.html"), handlers));
+        component.createWebView(&*window, server.url("/probe.html"), recorder.handlers()));
     view->resize(800, 600);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(&*window));
-    QTRY_VERIFY_WITH_TIMEOUT(loaded, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.count("stop") > 0, 15000);
 }
 
 void EngineSettings::probes_data()
