@@ -3,6 +3,7 @@
 #include "support/EngineTestMain.h"
 #include "support/Notifications.h"
 #include "support/PageScript.h"
+#include "support/ShownScreen.h"
 #include "support/TestHttpsServer.h"
 #include "webengine/EngineWebView.h"
 #include "webengine/EngineWebViewComponent.h"
@@ -181,13 +182,11 @@ void EngineFaults::connectionDroppedHalfwayIsTriedAgain()
 void EngineFaults::killedRendererIsReloadedOnceNotInALoop()
 {
     // Through the screen: the back button must keep working after the crashes.
-    WebViewPage page(component, server.url("/index.html"));
-    page.show();
-    QSignalSpy rebuilds(&page, &WebViewPage::rebuilt);
-    QTRY_COMPARE_WITH_TIMEOUT(rebuilds.size(), 1, 15000);
-    auto *pageView = page.findChild<QWebEngineView *>();
+    ShownScreen screen(component, server.url("/index.html"));
+    auto &[page, rebuilds, pageView] = screen;
+    QVERIFY(screen.rebuiltTimes(1));
     evaluate(pageView, "document.getElementById('next').click()");
-    QTRY_COMPARE_WITH_TIMEOUT(rebuilds.size(), 2, 15000);
+    QVERIFY(screen.rebuiltTimes(2));
     QVERIFY(page.canGoBack());
 
     const auto killRenderer = [&] {
@@ -368,14 +367,12 @@ void EngineFaults::permissionsAreDenied()
 
 void EngineFaults::quickBackPresses()
 {
-    WebViewPage page(component, server.url("/index.html"));
-    page.show();
-    QSignalSpy rebuilds(&page, &WebViewPage::rebuilt);
-    QTRY_COMPARE_WITH_TIMEOUT(rebuilds.size(), 1, 15000);
-    auto *pageView = page.findChild<QWebEngineView *>();
+    ShownScreen screen(component, server.url("/index.html"));
+    auto &[page, rebuilds, pageView] = screen;
+    QVERIFY(screen.rebuiltTimes(1));
     for (int step = 2; step <= 3; ++step) {
         evaluate(pageView, "document.getElementById('next').click()");
-        QTRY_COMPARE_WITH_TIMEOUT(rebuilds.size(), step, 15000);
+        QVERIFY(screen.rebuiltTimes(step));
     }
     QCOMPARE(pageView->url().path(), u"/page3.html"_s);
 

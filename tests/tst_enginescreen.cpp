@@ -3,6 +3,7 @@
 #include "support/EngineTestMain.h"
 #include "support/Notifications.h"
 #include "support/PageScript.h"
+#include "support/ShownScreen.h"
 #include "support/TestHttpsServer.h"
 #include "webengine/EngineWebView.h"
 #include "webengine/EngineWebViewComponent.h"
@@ -139,13 +140,11 @@ void EngineScreen::history()
 
 void EngineScreen::oneWebViewForTheWholeRun()
 {
-    WebViewPage page(component, server.url("/index.html"));
-    page.show();
-    QSignalSpy rebuilds(&page, &WebViewPage::rebuilt);
-    QTRY_COMPARE_WITH_TIMEOUT(rebuilds.size(), 1, 15000);
-    QWebEngineView *view = page.findChild<QWebEngineView *>();
+    ShownScreen screen(component, server.url("/index.html"));
+    auto &[page, rebuilds, view] = screen;
+    QVERIFY(screen.rebuiltTimes(1));
     evaluate(view, "document.getElementById('next').click()");
-    QTRY_COMPARE_WITH_TIMEOUT(rebuilds.size(), 2, 15000);
+    QVERIFY(screen.rebuiltTimes(2));
     QCOMPARE(page.findChildren<QWebEngineView *>().size(), 1);
     QCOMPARE(page.findChild<QWebEngineView *>(), view);
     QCOMPARE(view->history()->count(), 2);

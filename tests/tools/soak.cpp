@@ -5,6 +5,7 @@
 #include "support/EngineTestMain.h"
 #include "support/PageScript.h"
 #include "support/ProcessTree.h"
+#include "support/ShownScreen.h"
 #include "support/TestHttpsServer.h"
 
 #include <QCoreApplication>
@@ -42,13 +43,10 @@ void Soak::run()
     const int kills = setting("SOAK_KILLS", 20);
     QVERIFY(server.listen());
 
-    WebViewPage page(component, server.url("/index.html"));
-    page.resize(1000, 700);
-    page.show();
+    ShownScreen screen(component, server.url("/index.html"));
+    auto &[page, rebuilds, view] = screen;
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QSignalSpy rebuilds(&page, &WebViewPage::rebuilt);
-    QTRY_COMPARE_WITH_TIMEOUT(rebuilds.size(), 1, 15000);
-    auto *view = page.findChild<QWebEngineView *>();
+    QVERIFY(screen.rebuiltTimes(1));
     const qint64 self = QCoreApplication::applicationPid();
     const qint64 startPss = proportionalSetSizeKb(self);
     const int startProcesses = int(processTree(self).size());
