@@ -25,7 +25,7 @@
 
 namespace {
 
-const quint16 port = 18443; // the address the benchmarked program was built for
+const quint16 port = TARNWELL_LOCAL_PORT; // the address the benchmarked program was built for
 
 // Waits with the event loop running and no pauses, so that the server answers at once.
 void wait(int ms)

@@ -38,10 +38,13 @@ elseif(UNIX AND NOT APPLE)
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION web)
-    # Library dependencies come from the binary (dpkg-shlibdeps); the engine's helper process
-    # and the window system plugin are loaded at run time, so they are named here.
+    # Library dependencies come from the binary (dpkg-shlibdeps); libqt6gui6 among them brings
+    # the X11 platform plugin. The engine's helper process is started at run time, so it is
+    # named here; Qt's Wayland plugin lets a Wayland session (GNOME, KDE) run the window
+    # natively instead of through XWayland.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin, qt6-qpa-plugins")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin")
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 endif()
 
 include(CPack)

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const quint16 programPort = 18443; // the test copy of the program is built for this address
+const quint16 programPort = TARNWELL_LOCAL_PORT; // the test copy of the program opens this port
 
 } // namespace
 
@@ -42,7 +42,7 @@ private:
 
 void Program::initTestCase()
 {
-    QVERIFY2(server.listen(programPort), "port 18443 is taken");
+    QVERIFY2(server.listen(programPort), qPrintable(u"port %1 is taken"_s.arg(programPort)));
     server.route("/", [](const HttpRequest &) {
         QFile page(":/fixtures/program.html");
         page.open(QIODevice::ReadOnly);

@@ -8,8 +8,13 @@ EnginePage::EnginePage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
 {
     connect(this, &QWebEnginePage::newWindowRequested, this, &EnginePage::handleNewWindowRequested);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    connect(this, &QWebEnginePage::permissionRequested, this,
+            &EnginePage::handlePermissionRequested);
+#else
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
             &EnginePage::handleFeaturePermissionRequested);
+#endif
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
     // windowCloseRequested is left unconnected: a page cannot close the program's window.
@@ -42,8 +47,16 @@ void EnginePage::handleNewWindowRequested(QWebEngineNewWindowRequest &request)
         load(request.requestedUrl());
 }
 
-// Denied at once, so that a page never waits for an answer nobody gives.
+// Denied at once, so that a page never waits for an answer nobody gives. Qt 6.8 replaced the
+// feature requests with permission objects; the older API is used only where it is the one.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+void EnginePage::handlePermissionRequested(QWebEnginePermission permission)
+{
+    permission.deny();
+}
+#else
 void EnginePage::handleFeaturePermissionRequested(const QUrl &origin, Feature feature)
 {
     setFeaturePermission(origin, feature, PermissionDeniedByUser);
 }
+#endif

@@ -1,23 +1,38 @@
 #!/usr/bin/env bash
 # Builds the .deb, checks its metadata, unpacks it into a scratch root, and starts the installed
 # program under the display: its window must appear and close cleanly.
+#
+# The package is made from a build of its own for the tests' local address, so that the
+# installed program never reaches out to the real service; everything else is the same build.
 set -euo pipefail
-build_dir=$1 version=$2 close_window=$3
+source_dir=$1 build_dir=$2 version=$3 close_window=$4 local_url=$5
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-cpack --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" > "$scratch/cpack.log" ||
-    { cat "$scratch/cpack.log"; exit 1; }
+package_build="$build_dir/package-test"
+{
+    cmake -S "$source_dir" -B "$package_build" -DBUILD_TESTING=OFF \
+        "-DTARNWELL_START_URL=$local_url" &&
+        cmake --build "$package_build" --parallel "$(nproc)" &&
+        cpack --config "$package_build/CPackConfig.cmake" -B "$scratch/out"
+} > "$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; exit 1; }
 deb=$(ls "$scratch"/out/*.deb)
 
 fail() { echo "FAIL: $*"; exit 1; }
 [ "$(dpkg-deb -f "$deb" Package)" = tarnwell ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
+# The engine's helper process and the X11 platform plugin are loaded at run time, so the
+# package must name the packages that hold them; Wayland sessions get Qt's Wayland plugin.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6webenginewidgets6 libqt6webenginecore6-bin qt6-qpa-plugins; do
-    [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+owner() { dpkg-query -S "$1" | head -n 1 | cut -d: -f1; }
+for needed in libqt6webenginewidgets6 libqt6webenginecore6-bin \
+    "$(owner '*/qt6/plugins/platforms/libqxcb.so')"; do
+    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
+[[ "$depends" != *qt6-qpa-plugins* ]] || fail "Depends names qt6-qpa-plugins: $depends"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ "$recommends" == *qt6-wayland* ]] || fail "Recommends lacks qt6-wayland: $recommends"
 
 root="$scratch/root"
 dpkg -x "$deb" "$root"
@@ -29,15 +44,16 @@ for size in 16 32 48 64 128 256; do
     [ -f "$icon" ] || fail "no icon at $size"
 done
 [ -x "$root/usr/bin/tarnwell" ] || fail "no program"
+grep -aqF -- "$local_url" "$root/usr/bin/tarnwell" || fail "not built for $local_url"
 if dpkg -c "$deb" | grep -q -E 'tarnwell_local|tst_|close_window|demo_server'; then
     fail "test programs in the package"
 fi
 
-# The installed program, in a HOME of its own. Its start address is not reachable here, so it
-# shows the engine's error page: the window is what counts.
+# The installed program, in a HOME of its own. Nothing serves its local start address now, so
+# it shows the engine's error page: the window is what counts.
 mkdir -p "$scratch/home"
 # Chromium's sandbox does not start as root; only then is it turned off.
-[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/home" "$root/usr/bin/tarnwell" \
     > "$scratch/program.log" 2>&1 &
 program=$!
