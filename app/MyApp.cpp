@@ -1,5 +1,7 @@
 #include "app/MyApp.h"
 
+#include "screen/ProductName.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
@@ -15,7 +17,7 @@ void MyApp::prepareToolkit()
     qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
 
     // Names the folders the web view keeps its profile in.
-    QCoreApplication::setApplicationName(QStringLiteral("Tarnwell"));
+    QCoreApplication::setApplicationName(productName());
     QCoreApplication::setApplicationVersion(QStringLiteral(TARNWELL_VERSION));
     // Ties the window to the installed desktop entry (its name and icon in the desktop's menu).
     QGuiApplication::setDesktopFileName(QStringLiteral("tarnwell"));
@@ -33,7 +35,6 @@ MyApp::MyApp(const QUrl &startUrl)
         icon.addFile(QStringLiteral(":/assets/icons/tarnwell-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
 
-    page.setWindowTitle(QStringLiteral("Tarnwell"));
     const QRect available = page.screen()->availableGeometry();
     QRect frame(QPoint(), QSize(1280, 800).boundedTo(available.size()));
     frame.moveCenter(available.center());

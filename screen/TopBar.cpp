@@ -1,7 +1,9 @@
 #include "screen/TopBar.h"
 
-#include <QHBoxLayout>
+#include "screen/ProductName.h"
+
 #include <QIconEngine>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -45,32 +47,56 @@ public:
     QIconEngine *clone() const override { return new ChevronIconEngine; }
 };
 
-// The logo fitted into its box, keeping its proportions; an image that is missing or cannot be
-// read leaves the box empty.
-class LogoBox : public QWidget {
+// The name with the logo drawn before it, in one text node: the logo is decorative, the name
+// says the same. The logo is fitted into its box, keeping its proportions; an image that is
+// missing or cannot be read leaves the box empty.
+class Title : public QLabel {
 public:
-    LogoBox(const QString &file, QWidget *parent)
-        : QWidget(parent)
-        , image(file)
+    Title(const QString &logoFile, QWidget *parent)
+        : QLabel(productName(), parent)
+        , logo(logoFile)
     {
-        setFixedSize(TopBar::logoBox);
+        setContentsMargins(TopBar::logoBox.width() + TopBar::logoGap, 0, 0, 0);
+        setMinimumHeight(TopBar::logoBox.height());
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // Qt has no title text style for a tool bar: the application font at 20 pixels.
+        QFont font = this->font();
+        font.setPixelSize(20);
+        font.setWeight(QFont::DemiBold);
+        setFont(font);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        setPalette(palette);
+        // Inside a tool bar a label would otherwise draw in the button text colour.
+        setForegroundRole(QPalette::WindowText);
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
-        if (image.isNull())
+        QLabel::paintEvent(event);
+        if (logo.isNull())
             return;
-        QRectF target(QPointF(), image.size().scaled(size(), Qt::KeepAspectRatio));
-        target.moveCenter(QRectF(rect()).center());
+        QRectF box(QPointF(0, (height() - TopBar::logoBox.height()) / 2), TopBar::logoBox);
+        QRectF target(QPointF(), logo.size().scaled(TopBar::logoBox, Qt::KeepAspectRatio));
+        target.moveCenter(box.center());
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, image);
+        painter.drawImage(target, logo);
     }
 
 private:
-    QImage image;
+    QImage logo;
 };
+
+// Hover and press as a light white over the green, so that the white chevron stays readable;
+// a white ring only while the button has the keyboard focus (it takes no focus from the mouse).
+const char *const backButtonStyle = R"(
+    QToolButton { border: 2px solid transparent; border-radius: 4px; background: transparent; }
+    QToolButton:hover { background: rgba(255, 255, 255, 40); }
+    QToolButton:pressed { background: rgba(255, 255, 255, 72); }
+    QToolButton:focus { border-color: white; }
+)";
 
 } // namespace
 
@@ -80,26 +106,7 @@ TopBar::TopBar(QWidget *parent, const QString &logoFile)
     setMovable(false);
     setFloatable(false);
     setContextMenuPolicy(Qt::PreventContextMenu);
-
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new LogoBox(logoFile, row), 0, Qt::AlignVCenter);
-    layout->addSpacing(2);
-    auto *name = new QLabel(QStringLiteral("Tarnwell"), row);
-    // Qt has no title text style for a tool bar: the application font at 20 pixels.
-    QFont font = name->font();
-    font.setPixelSize(20);
-    font.setWeight(QFont::DemiBold);
-    name->setFont(font);
-    QPalette palette = name->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    name->setPalette(palette);
-    // Inside a tool bar a label would otherwise draw in the button text colour.
-    name->setForegroundRole(QPalette::WindowText);
-    layout->addWidget(name, 0, Qt::AlignVCenter);
-    title = addWidget(row);
+    title = addWidget(new Title(logoFile, this));
 }
 
 void TopBar::describe(bool canGoBack, std::function<void()> backAction)
@@ -113,11 +120,33 @@ void TopBar::describe(bool canGoBack, std::function<void()> backAction)
     if (!back) {
         back = new QAction(QIcon(new ChevronIconEngine), QString(), this);
         insertAction(title, back);
-        widgetForAction(back)->setAccessibleName(QStringLiteral("Back"));
+        QWidget *button = widgetForAction(back);
+        button->setAccessibleName(QStringLiteral("Back"));
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setStyleSheet(QString::fromLatin1(backButtonStyle));
+        button->installEventFilter(this);
     }
     back->disconnect(this);
     connect(back, &QAction::triggered, this,
             [backAction = std::move(backAction)] { backAction(); });
+}
+
+QWidget *TopBar::backButton() const
+{
+    return back ? widgetForAction(back) : nullptr;
+}
+
+// Space presses a tool button by itself; Enter and Return press it too, as in a browser's bar.
+bool TopBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (back && watched == widgetForAction(back) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            back->trigger();
+            return true;
+        }
+    }
+    return QToolBar::eventFilter(watched, event);
 }
 
 void TopBar::paintEvent(QPaintEvent *)

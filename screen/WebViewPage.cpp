@@ -1,14 +1,20 @@
 #include "screen/WebViewPage.h"
 
+#include "screen/ProductName.h"
 #include "screen/TopBar.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QVBoxLayout>
 
 WebViewPage::WebViewPage(WebViewComponent &component, const QUrl &startUrl, QWidget *parent)
-    : QWidget(parent)
-    , topBar(new TopBar(this))
+    : QMainWindow(parent)
 {
-    auto *layout = new QVBoxLayout(this);
+    setWindowTitle(productName());
+    auto *body = new QWidget(this);
+    setCentralWidget(body);
+    topBar = new TopBar(body);
+    auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(topBar);
@@ -22,7 +28,14 @@ WebViewPage::WebViewPage(WebViewComponent &component, const QUrl &startUrl, QWid
                                 const QString &description) {
         handleLoadError(handle, address, code, description);
     };
-    layout->addWidget(component.createWebView(this, startUrl, std::move(handlers)), 1);
+    webView = component.createWebView(body, startUrl, std::move(handlers));
+    layout->addWidget(webView, 1);
+
+    auto *switchRegion = new QAction(this);
+    switchRegion->setShortcuts({QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)});
+    switchRegion->setShortcutContext(Qt::WindowShortcut);
+    connect(switchRegion, &QAction::triggered, this, &WebViewPage::handleFocusRegionSwitch);
+    addAction(switchRegion);
 
     // The first description: the bar without a back button. The web view was made above, once;
     // later rebuilds only describe the bar again.
@@ -63,8 +76,21 @@ void WebViewPage::handleBackPressed()
     });
 }
 
+// Two regions only, so both keys go to the other one. Without a back button the bar has nothing
+// to focus and the focus stays in the page.
+void WebViewPage::handleFocusRegionSwitch()
+{
+    QWidget *button = topBar->backButton();
+    if (button && !topBar->isAncestorOf(QApplication::focusWidget()))
+        button->setFocus(Qt::ShortcutFocusReason);
+    else
+        webView->setFocus(Qt::ShortcutFocusReason);
+}
+
 void WebViewPage::rebuild()
 {
+    // A button that goes while it has the focus hands it on to the next in the focus chain:
+    // the page.
     topBar->describe(state.canGoBack, [this] { handleBackPressed(); });
     Q_EMIT rebuilt();
 }

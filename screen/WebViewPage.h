@@ -2,13 +2,13 @@
 
 #include "screen/WebView.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 class TopBar;
 
-// The one screen: the top bar over the web view. It keeps whether the web view's history allows
-// a step back, which the bar shows as its back button.
-class WebViewPage : public QWidget {
+// The one screen, a window of its own: the top bar over the web view. It keeps whether the web
+// view's history allows a step back, which the bar shows as its back button.
+class WebViewPage : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -27,6 +27,8 @@ private:
     void handleLoadStop(WebViewHandle *handle, const std::optional<QUrl> &address);
     void handleLoadError(WebViewHandle *handle, const std::optional<QUrl> &address, int code,
                          const QString &description);
+    // F6 and Shift+F6: the keyboard focus moves between the page and the bar.
+    void handleFocusRegionSwitch();
     void rebuild();
 
     struct State {
@@ -35,4 +37,5 @@ private:
     };
     State state;
     TopBar *topBar;
+    QWidget *webView;
 };

@@ -67,9 +67,13 @@ public:
     {
         requests.append(firstRequest);
         handlers = std::move(givenHandlers);
-        return new QWidget(parent);
+        // Takes the focus as a web view does.
+        widget = new QWidget(parent);
+        widget->setFocusPolicy(Qt::StrongFocus);
+        return widget;
     }
 
     QList<QUrl> requests;
     WebViewHandlers handlers;
+    QWidget *widget = nullptr; // the stand-in web view, owned by its parent
 };

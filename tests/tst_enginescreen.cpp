@@ -8,6 +8,7 @@
 #include "webengine/EngineWebView.h"
 #include "webengine/EngineWebViewComponent.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QWebEngineHistory>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void history();
     void oneWebViewForTheWholeRun();
     void backButtonInARealWindow();
+    void keyboardReachesTheBackButton();
     void bindingAnswersFromTheEventLoop();
 
 private:
@@ -178,6 +180,35 @@ void EngineScreen::backButtonInARealWindow()
     QTRY_COMPARE_WITH_TIMEOUT(view->url().path(), "/index.html", 15000);
     QTRY_COMPARE_WITH_TIMEOUT(backButton(), nullptr, 15000);
     QVERIFY(!page.canGoBack());
+}
+
+// The same road with the keyboard: F6 from the page to the bar, Enter on the button; when the
+// button goes, the focus is back in the page.
+void EngineScreen::keyboardReachesTheBackButton()
+{
+    ShownScreen screen(component, server.url("/index.html"));
+    auto &[page, rebuilds, view] = screen;
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    QVERIFY(screen.rebuiltTimes(1));
+    evaluate(view, "document.getElementById('next').click()");
+    QVERIFY(screen.rebuiltTimes(2));
+    clickInPage(view, QPoint(400, 400));
+    const auto focusInPage = [&] {
+        QWidget *focused = QApplication::focusWidget();
+        return focused && (focused == view || view->isAncestorOf(focused));
+    };
+    QTRY_VERIFY(focusInPage());
+
+    QTest::keyClick(page.windowHandle(), Qt::Key_F6);
+    QWidget *button = QApplication::focusWidget();
+    QVERIFY(button);
+    QCOMPARE(button->accessibleName(), "Back");
+    QTest::keyClick(page.windowHandle(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(view->url().path(), "/index.html", 15000);
+    QVERIFY(screen.rebuiltTimes(3));
+    QVERIFY(!page.canGoBack());
+    QTRY_VERIFY(focusInPage());
 }
 
 // Qt answers at once; the binding still answers later, and as the contract says when the view

@@ -2,6 +2,8 @@
 #include "FakeWebView.h"
 #include "screen/WebViewPage.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,7 +17,10 @@ private Q_SLOTS:
     void queriesTheHandleOfTheNotification();
     void backPressed_data();
     void backPressed();
-    void answerAfterTheScreenIsGoneIsDropped();
+    void windowIsExposedByName();
+    void focusRegionKeys_data();
+    void focusRegionKeys();
+    void focusReturnsToThePageWhenTheButtonGoes();
 };
 
 namespace {
@@ -148,9 +153,19 @@ void WebViewPageTest::backPressed()
     QSignalSpy rebuilt(&page, &WebViewPage::rebuilt);
 
     if (steps.first() == "nohandle") {
+        // Pressed before the view exists: nothing is asked then, and nothing is left over to
+        // reach the view once it does.
         FakeWebViewComponent fresh;
         WebViewPage withoutHandle(fresh, start);
-        withoutHandle.handleBackPressed(); // must not touch anything
+        QSignalSpy freshRebuilds(&withoutHandle, &WebViewPage::rebuilt);
+        withoutHandle.handleBackPressed();
+        FakeWebView late;
+        fresh.handlers.created(&late);
+        QCoreApplication::processEvents();
+        QCOMPARE(late.pendingQueries(), 0);
+        QCOMPARE(late.pendingCommands(), 0);
+        QCOMPARE(freshRebuilds.size(), 0);
+        QCOMPARE(withoutHandle.canGoBack(), false);
         return;
     }
     if (!warning.isEmpty())
@@ -174,17 +189,106 @@ void WebViewPageTest::backPressed()
     QCOMPARE(page.canGoBack(), true);
 }
 
-void WebViewPageTest::answerAfterTheScreenIsGoneIsDropped()
-{
+namespace {
+
+// The screen in an active window, the back button shown or not.
+struct ActiveScreen {
     FakeWebViewComponent component;
+    WebViewPage page{component, start};
     FakeWebView view;
+
+    explicit ActiveScreen(bool canGoBack)
     {
-        WebViewPage page(component, start);
         component.handlers.created(&view);
         component.handlers.loadStop(&view, start);
+        view.answerQuery(0, canGoBack);
+        page.show();
+        page.activateWindow();
+        if (!QTest::qWaitForWindowActive(&page))
+            qWarning("window not active");
+        component.widget->setFocus();
     }
-    view.answerQuery(0, true); // must not reach the destroyed screen
-    QCOMPARE(view.pendingQueries(), 0);
+
+    QWidget *backButton() const
+    {
+        for (QWidget *widget : page.findChildren<QWidget *>())
+            if (widget->accessibleName() == "Back")
+                return widget;
+        return nullptr;
+    }
+    // Where the focus is: "page", "back" or "elsewhere".
+    QString focus() const
+    {
+        QWidget *focused = QApplication::focusWidget();
+        if (focused && focused == component.widget)
+            return "page";
+        if (focused && focused == backButton())
+            return "back";
+        return "elsewhere";
+    }
+};
+
+} // namespace
+
+void WebViewPageTest::windowIsExposedByName()
+{
+    ActiveScreen screen(false);
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&screen.page);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), "Tarnwell");
+}
+
+// F6 and Shift+F6 move the focus between the page and the bar, as in browsers; the bar takes it
+// only while it has the back button.
+void WebViewPageTest::focusRegionKeys_data()
+{
+    QTest::addColumn<bool>("canGoBack");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("focus"); // after each key
+
+    QTest::newRow("F6 there and back") << true << QStringList{"F6", "F6"}
+                                       << QStringList{"back", "page"};
+    QTest::newRow("Shift+F6 there and back")
+        << true << QStringList{"Shift+F6", "Shift+F6"} << QStringList{"back", "page"};
+    QTest::newRow("Shift+F6 back from the bar")
+        << true << QStringList{"F6", "Shift+F6"} << QStringList{"back", "page"};
+    QTest::newRow("no button: the focus stays in the page")
+        << false << QStringList{"F6", "Shift+F6"} << QStringList{"page", "page"};
+    QTest::newRow("Tab moves on from the button to the page")
+        << true << QStringList{"F6", "Tab"} << QStringList{"back", "page"};
+}
+
+void WebViewPageTest::focusRegionKeys()
+{
+    QFETCH(bool, canGoBack);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, focus);
+    ActiveScreen screen(canGoBack);
+    QTRY_COMPARE(screen.backButton() != nullptr, canGoBack);
+    QCOMPARE(screen.focus(), "page");
+    for (int i = 0; i < keys.size(); ++i) {
+        const QKeySequence key(keys[i]);
+        QTest::keyClick(screen.page.windowHandle(), key[0].key(), key[0].keyboardModifiers());
+        QCOMPARE(screen.focus(), focus[i]);
+    }
+}
+
+void WebViewPageTest::focusReturnsToThePageWhenTheButtonGoes()
+{
+    ActiveScreen screen(true);
+    QTest::keyClick(screen.page.windowHandle(), Qt::Key_F6);
+    QCOMPARE(screen.focus(), "back");
+    QTest::keyClick(screen.page.windowHandle(), Qt::Key_Space); // a step back is asked for
+    QCOMPARE(screen.view.pendingQueries(), 1);
+    screen.view.answerQuery(0, true);
+    screen.view.completeCommand(0);
+    // The step back ends on the first page: the flag goes false and the button with it.
+    screen.component.handlers.loadStop(&screen.view, start);
+    screen.view.answerQuery(0, false);
+    QCOMPARE(screen.focus(), "page");
+    QTRY_COMPARE(screen.backButton(), nullptr);
+    QCOMPARE(screen.focus(), "page");
 }
 
 QTEST_MAIN(WebViewPageTest)

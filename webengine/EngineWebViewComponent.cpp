@@ -1,5 +1,6 @@
 #include "webengine/EngineWebViewComponent.h"
 
+#include "screen/ProductName.h"
 #include "webengine/EngineWebView.h"
 
 #include <QLocale>
@@ -8,7 +9,7 @@
 
 // A named profile is stored on disk; Qt's default profile is off the record.
 EngineWebViewComponent::EngineWebViewComponent()
-    : persistentProfile(QStringLiteral("Tarnwell"))
+    : persistentProfile(productName())
     , downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
 {
     QObject::connect(&persistentProfile, &QWebEngineProfile::downloadRequested, &downloads,
