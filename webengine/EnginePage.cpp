@@ -1,5 +1,8 @@
 #include "webengine/EnginePage.h"
 
+#include "screen/AsyncErrors.h"
+#include "webengine/NavigationPolicy.h"
+
 #include <QDesktopServices>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
@@ -20,22 +23,18 @@ EnginePage::EnginePage(QWebEngineProfile *profile, QObject *parent)
     // windowCloseRequested is left unconnected: a page cannot close the program's window.
 }
 
-bool EnginePage::isWebAddress(const QUrl &url)
-{
-    static const QStringList schemes{"https", "http", "about", "data", "blob"};
-    return schemes.contains(url.scheme());
-}
-
 bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    if (isWebAddress(url))
+    switch (navigationDecision({url, isMainFrame, type == NavigationTypeLinkClicked})) {
+    case NavigationDecision::LoadHere:
         return true;
-    // Links the user follows to write a mail or to call are the system's business. Any other
-    // scheme never reaches the system: protocol handlers can start programs. (The engine asks
-    // here before it would hand an address of a scheme it does not know to the system.)
-    if (isMainFrame && type == NavigationTypeLinkClicked &&
-        (url.scheme() == "mailto" || url.scheme() == "tel"))
+    case NavigationDecision::HandToSystem:
         QDesktopServices::openUrl(url);
+        return false;
+    case NavigationDecision::Refuse:
+        break;
+    }
+    qCDebug(tarnwellLog, "Refused a navigation to a %s: address", qUtf8Printable(url.scheme()));
     return false;
 }
 
@@ -43,8 +42,13 @@ bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
 // left unanswered, so no second page is made.
 void EnginePage::handleNewWindowRequested(QWebEngineNewWindowRequest &request)
 {
-    if (request.isUserInitiated() && isWebAddress(request.requestedUrl()))
+    if (newWindowDecision(request.requestedUrl(), request.isUserInitiated()) ==
+        NavigationDecision::LoadHere) {
         load(request.requestedUrl());
+        return;
+    }
+    qCDebug(tarnwellLog, "Refused a new window for a %s: address",
+            qUtf8Printable(request.requestedUrl().scheme()));
 }
 
 // Denied at once, so that a page never waits for an answer nobody gives. Qt 6.8 replaced the

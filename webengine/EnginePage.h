@@ -11,11 +11,10 @@
 // new windows open in this page, only web addresses are followed (mailto: and tel: links go
 // to the system's handler), and requests for devices, location or notifications are denied.
 class EnginePage : public QWebEnginePage {
+    Q_OBJECT
+
 public:
     EnginePage(QWebEngineProfile *profile, QObject *parent);
-
-    // Whether a navigation to `url` may happen in the page (the schemes of the web).
-    static bool isWebAddress(const QUrl &url);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

@@ -15,6 +15,8 @@ class QWebEngineProfile;
 // load is tried again while its error page is shown, a crashed page is loaded again once, and
 // F5 or Ctrl+R reload.
 class EngineWebView : public QWebEngineView, public WebViewHandle {
+    Q_OBJECT
+
 public:
     // The delays between tries of a failed load: the first, and the most it grows to.
     static constexpr int firstRetryDelayMs = 1000;
