@@ -10,6 +10,7 @@
 
 #include <QDesktopServices>
 #include <QDirIterator>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -84,6 +85,8 @@ void EngineFaults::initTestCase()
     });
     for (const char *scheme : {"mailto", "tel", "calc", "file"})
         QDesktopServices::setUrlHandler(scheme, this, "handleUrl");
+    // The program's refusals are logged at debug level; some rows wait for them.
+    QLoggingCategory::setFilterRules(u"tarnwell.debug=true"_s);
 }
 
 void EngineFaults::init()
@@ -92,7 +95,7 @@ void EngineFaults::init()
     recorder = NotificationRecorder();
     handedToSystem.clear();
     window.emplace();
-    window->resize(800, 700);
+    window->resize(800, 750);
 }
 
 void EngineFaults::cleanup()
@@ -122,11 +125,12 @@ QPoint EngineFaults::centreOf(const QString &id)
 void EngineFaults::failedLoadIsTriedAgainUntilTheServerAnswers()
 {
     TestHttpsServer later(certificates.serverCertificate, certificates.serverKey);
-    const quint16 port = unusedPort();
-    open(QUrl(u"https://localhost:%1/index.html"_s.arg(port)));
+    RefusingPort refused;
+    open(QUrl(u"https://localhost:%1/index.html"_s.arg(refused.port())));
     QTRY_COMPARE_WITH_TIMEOUT(errors(), 1, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(errors() >= 2, 5000); // tried again after about a second
-    QVERIFY(later.listen(port));
+    refused.release();
+    QVERIFY(later.listen(refused.port()));
     QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 30000);
     QCOMPARE(view->url().path(), u"/index.html"_s);
     // Once it has loaded, nothing more is tried.
@@ -139,12 +143,13 @@ void EngineFaults::failedLoadIsTriedAgainUntilTheServerAnswers()
 void EngineFaults::retryingStopsWhenTheUserGoesElsewhere()
 {
     TestHttpsServer later(certificates.serverCertificate, certificates.serverKey);
-    const quint16 port = unusedPort();
-    open(QUrl(u"https://localhost:%1/index.html"_s.arg(port)));
+    RefusingPort refused;
+    open(QUrl(u"https://localhost:%1/index.html"_s.arg(refused.port())));
     QTRY_COMPARE_WITH_TIMEOUT(errors(), 1, 15000);
     view->load(server.url("/page2.html"));
     QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
-    QVERIFY(later.listen(port));
+    refused.release();
+    QVERIFY(later.listen(refused.port()));
     QTest::qWait(4000);
     QCOMPARE(later.requests().size(), 0);
     QCOMPARE(view->url().path(), u"/page2.html"_s);
@@ -232,32 +237,45 @@ void EngineFaults::reloadKeys()
     QTRY_COMPARE_WITH_TIMEOUT(stops(), 2, 15000);
 }
 
-// Each row clicks one element of the hostile page with the mouse.
+// Each row clicks one element of the hostile page with the mouse, or runs a script in it.
+// `refusal` is what the program logs when its own navigation decision refuses; rows without
+// one are refused by the engine before the program is asked (the decision's table covers what
+// the program would do).
 void EngineFaults::newWindowsAndSchemes_data()
 {
     QTest::addColumn<QString>("element");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QStringList>("handed");
+    QTest::addColumn<QString>("refusal");
 
+    const QString calcRefused = u"Refused a navigation to a calc: address"_s;
     QTest::newRow("target=_blank opens here") << "blank"
-                                              << "/page2.html" << QStringList{};
-    QTest::newRow("window.open from a click opens here") << "open"
-                                                         << "/page3.html" << QStringList{};
+                                              << "/page2.html" << QStringList{} << QString();
+    QTest::newRow("window.open from a click opens here")
+        << "open"
+        << "/page3.html" << QStringList{} << QString();
     QTest::newRow("mailto: goes to the system")
         << "mailto"
-        << "/faults.html" << QStringList{"mailto:someone@example.com"};
-    QTest::newRow("tel: goes to the system") << "tel"
-                                             << "/faults.html" << QStringList{"tel:+15551234"};
+        << "/faults.html" << QStringList{"mailto:someone@example.com"} << QString();
+    QTest::newRow("tel: goes to the system")
+        << "tel"
+        << "/faults.html" << QStringList{"tel:+15551234"} << QString();
     QTest::newRow("another scheme is refused") << "custom"
-                                               << "/faults.html" << QStringList{};
-    QTest::newRow("file: is refused") << "file"
-                                      << "/faults.html" << QStringList{};
+                                               << "/faults.html" << QStringList{} << calcRefused;
+    QTest::newRow("another scheme by script from a click is refused")
+        << "scriptcustom"
+        << "/faults.html" << QStringList{} << calcRefused;
     QTest::newRow("window.close() leaves the window") << "close"
-                                                      << "/faults.html" << QStringList{};
-    QTest::newRow("another scheme by script, no click") << "script:location.href = 'calc:2'"
-                                                        << "/faults.html" << QStringList{};
-    QTest::newRow("mailto: by script, no click") << "script:location.href = 'mailto:x@example.com'"
-                                                 << "/faults.html" << QStringList{};
+                                                      << "/faults.html" << QStringList{}
+                                                      << QString();
+    QTest::newRow("file: (the engine refuses)") << "file"
+                                                << "/faults.html" << QStringList{} << QString();
+    QTest::newRow("another scheme by script, no click (the engine refuses)")
+        << "script:location.href = 'calc:2'"
+        << "/faults.html" << QStringList{} << QString();
+    QTest::newRow("mailto: by script, no click (the engine refuses)")
+        << "script:location.href = 'mailto:x@example.com'"
+        << "/faults.html" << QStringList{} << QString();
 }
 
 void EngineFaults::newWindowsAndSchemes()
@@ -265,9 +283,13 @@ void EngineFaults::newWindowsAndSchemes()
     QFETCH(QString, element);
     QFETCH(QString, path);
     QFETCH(QStringList, handed);
+    QFETCH(QString, refusal);
 
     open(server.url("/faults.html"));
     QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
+    // The test fails unless the program itself logs the refusal.
+    if (!refusal.isEmpty())
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(refusal));
     if (element.startsWith("script:"))
         evaluate(view, element.mid(7));
     else
@@ -333,36 +355,51 @@ void EngineFaults::downloads()
     }
 }
 
+// The requests reach the program's handler, which denies them; screen capture is refused by
+// the engine on Qt 6.4 before the program is asked (it is asked only from a user's click, so
+// that row clicks into the page).
 void EngineFaults::permissionsAreDenied_data()
 {
     QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("onClick");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("askedHere");
 
     const QString error = u".then(() => probeResult = 'granted', e => probeResult = e.name)"_s;
-    // Without a camera or microphone on the machine the engine answers before it asks.
     QTest::newRow("camera") << "navigator.mediaDevices.getUserMedia({video: true})" + error
-                            << "NotAllowedError|NotFoundError";
+                            << false << "NotAllowedError" << true;
     QTest::newRow("microphone") << "navigator.mediaDevices.getUserMedia({audio: true})" + error
-                                << "NotAllowedError|NotFoundError";
+                                << false << "NotAllowedError" << true;
     QTest::newRow("screen capture")
-        << "navigator.mediaDevices.getDisplayMedia({video: true})" + error << "NotAllowedError";
+        << "navigator.mediaDevices.getDisplayMedia({video: true})" + error << true
+        << "NotAllowedError" << false;
     QTest::newRow("location")
         << "navigator.geolocation.getCurrentPosition(() => probeResult = 'granted',"
            " e => probeResult = 'denied ' + e.code)"
-        << "denied 1";
+        << false << "denied 1" << true;
     QTest::newRow("notifications") << "Notification.requestPermission().then(p => probeResult = p)"
-                                   << "denied";
+                                   << false << "denied" << true;
 }
 
 void EngineFaults::permissionsAreDenied()
 {
     QFETCH(QString, script);
+    QFETCH(bool, onClick);
     QFETCH(QString, expected);
+    QFETCH(bool, askedHere);
     open(server.url("/index.html"));
     QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
-    const QString answer = probe(view, script);
-    QVERIFY2(QRegularExpression(u"^(%1)$"_s.arg(expected)).match(answer).hasMatch(),
-             qPrintable(answer));
+    // The handler logs each denial; such a row fails unless the request reached it.
+    if (askedHere)
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(u"^Denied a permission request"_s));
+    if (onClick) {
+        evaluate(view, u"window.probeResult = undefined; document.onclick = () => %1"_s.arg(script));
+        clickInPage(view, QPoint(400, 400));
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, "window.probeResult").toString(), expected,
+                                  10000);
+    } else {
+        QCOMPARE(probe(view, script), expected);
+    }
 }
 
 void EngineFaults::quickBackPresses()
@@ -381,12 +418,19 @@ void EngineFaults::quickBackPresses()
         QTest::qWait(press % 3 == 0 ? 0 : 20);
     }
     // Once the loads have settled, the view is on an earlier page and the flag says what the
-    // history allows.
+    // history allows. The engine reports a finished load before it stops loading, and the
+    // binding answers the screen through the event queue: once that queue is empty, every
+    // refresh has landed.
+    const auto settled = [&] {
+        QCoreApplication::sendPostedEvents();
+        return !pageView->page()->isLoading() &&
+               page.canGoBack() == pageView->history()->canGoBack();
+    };
     QTRY_VERIFY_WITH_TIMEOUT(pageView->url().path() != u"/page3.html"_s, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(!pageView->page()->isLoading(), 15000);
-    QTest::qWait(1000);
-    QCOMPARE(page.canGoBack(), pageView->history()->canGoBack());
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 15000);
 }
 
-ENGINE_TEST_MAIN(EngineFaults)
+// A fake camera and microphone, so that requests for them reach the program's permission
+// handler on a machine without devices.
+ENGINE_TEST_MAIN_WITH_SWITCHES(EngineFaults, "--use-fake-device-for-media-stream")
 #include "tst_enginefaults.moc"

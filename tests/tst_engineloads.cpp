@@ -36,14 +36,14 @@ private:
     TestHttpsServer server;
     TestHttpsServer untrustedServer;
     EngineWebViewComponent component;
-    quint16 refusedPort = 0;
+    RefusingPort refused;
 };
 
 void EngineLoads::initTestCase()
 {
     QVERIFY(server.listen());
     QVERIFY(untrustedServer.listen());
-    refusedPort = unusedPort();
+    QVERIFY(refused.port() > 0);
     server.route("/slow-image.png", HttpResponse{200, "image/png", {}, "x", 5000});
     server.route("/slow-page.html", HttpResponse{200, "text/html", {}, "<p>slow</p>", 5000});
     server.route("/not-found.html", HttpResponse{404, "text/html", {}, "<h1>No such page</h1>"});
@@ -80,7 +80,7 @@ QUrl EngineLoads::resolve(const QString &where) const
     if (where.startsWith("untrusted:"))
         return untrustedServer.url(where.mid(10));
     if (where == "refused:")
-        return QUrl(u"https://127.0.0.1:%1/"_s.arg(refusedPort));
+        return QUrl(u"https://127.0.0.1:%1/"_s.arg(refused.port()));
     if (where.startsWith("https:"))
         return QUrl(where);
     return server.url(where);

@@ -87,6 +87,7 @@ void EngineScreen::history()
     std::optional<WebViewPage> page;
     QWebEngineView *view = nullptr;
     std::optional<QSignalSpy> rebuilds;
+    RefusingPort refused;
     for (const QString &step : steps) {
         const QStringList sides = step.split(" => ");
         const QStringList action = sides[0].split(' ');
@@ -106,7 +107,7 @@ void EngineScreen::history()
             evaluate(view, "document.getElementById('next').click()");
         } else if (action[0] == "go") {
             const QString target = action[1] == "refused"
-                                       ? u"https://127.0.0.1:%1/"_s.arg(unusedPort())
+                                       ? u"https://127.0.0.1:%1/"_s.arg(refused.port())
                                        : server.url(action[1]).toString();
             evaluate(view, u"location.href = '%1'"_s.arg(target));
         } else if (action[0] == "push") {

@@ -56,11 +56,13 @@ void EnginePage::handleNewWindowRequested(QWebEngineNewWindowRequest &request)
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 void EnginePage::handlePermissionRequested(QWebEnginePermission permission)
 {
+    qCDebug(tarnwellLog, "Denied a permission request (%d)", int(permission.permissionType()));
     permission.deny();
 }
 #else
 void EnginePage::handleFeaturePermissionRequested(const QUrl &origin, Feature feature)
 {
+    qCDebug(tarnwellLog, "Denied a permission request (%d)", int(feature));
     setFeaturePermission(origin, feature, PermissionDeniedByUser);
 }
 #endif

@@ -20,8 +20,10 @@ struct EngineTestEnvironment {
 };
 
 // Prepares the environment before the QApplication exists, as the program's main does, then runs
-// the test object made from it.
-template <typename TestClass> int runEngineTest(int argc, char **argv)
+// the test object made from it. `engineSwitches` are Chromium switches for this test process
+// alone (test devices, say); the program itself never takes any.
+template <typename TestClass>
+int runEngineTest(int argc, char **argv, const char *engineSwitches = nullptr)
 {
     QTemporaryDir home;
     if (!home.isValid())
@@ -50,6 +52,8 @@ template <typename TestClass> int runEngineTest(int argc, char **argv)
     }
 
     MyApp::prepareToolkit();
+    if (engineSwitches)
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", engineSwitches);
     QApplication application(argc, argv);
     TestClass test(environment);
     return QTest::qExec(&test, argc, argv);
@@ -59,4 +63,10 @@ template <typename TestClass> int runEngineTest(int argc, char **argv)
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
         return runEngineTest<TestClass>(argc, argv);                                               \
+    }
+
+#define ENGINE_TEST_MAIN_WITH_SWITCHES(TestClass, switches)                                        \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        return runEngineTest<TestClass>(argc, argv, switches);                                     \
     }

@@ -1,6 +1,5 @@
 #include "support/Notifications.h"
 
-#include <QTcpServer>
 
 WebViewHandlers NotificationRecorder::handlers()
 {
@@ -18,9 +17,8 @@ WebViewHandlers NotificationRecorder::handlers()
     return handlers;
 }
 
-quint16 unusedPort()
+RefusingPort::RefusingPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
+    if (holder.bind(QHostAddress::LocalHost, 0))
+        number = holder.localPort();
 }
