@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 
 void MyApp::prepareToolkit()
@@ -25,9 +26,18 @@ void MyApp::prepareToolkit()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
+QString MyApp::dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
 MyApp::MyApp(const QUrl &startUrl)
     : page(component, startUrl)
 {
+    // Ended from outside, the program closes as from its window's close box: the profile is
+    // written out and the process exits 0.
+    QObject::connect(&endRequests, &EndRequests::endRequested, &page, &QWidget::close);
+
     // The light look of the style even when the desktop is dark.
     QApplication::setPalette(QApplication::style()->standardPalette());
     QIcon icon;
@@ -40,4 +50,12 @@ MyApp::MyApp(const QUrl &startUrl)
     frame.moveCenter(available.center());
     page.setGeometry(frame);
     page.show();
+}
+
+void MyApp::showWindow()
+{
+    page.setWindowState(page.windowState() & ~Qt::WindowMinimized);
+    page.show();
+    page.raise();
+    page.activateWindow();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/EndRequests.h"
 #include "screen/WebViewPage.h"
 #include "webengine/EngineWebViewComponent.h"
 
@@ -10,12 +11,19 @@ class MyApp {
 public:
     // What has to be settled before the QApplication exists.
     static void prepareToolkit();
+    // The folder that holds what the program keeps for the user (the web view's profile).
+    static QString dataFolder();
 
     explicit MyApp(const QUrl &startUrl);
 
+    // Brings the window to the front, for a second start that handed over to this one.
+    void showWindow();
+
 private:
     // Members are destroyed in reverse order: the page and its view go before the profile, so
-    // that the engine writes out what it keeps for the profile.
+    // that the engine writes out what it keeps for the profile; the ends from outside are
+    // watched until all of that is done, so that a second signal cannot cut it short.
+    EndRequests endRequests;
     EngineWebViewComponent component;
     WebViewPage page;
 };

@@ -1,5 +1,6 @@
 #include "StartUrl.h"
 #include "app/MyApp.h"
+#include "app/SingleInstance.h"
 
 #include <QApplication>
 
@@ -14,6 +15,14 @@ int main(int, char *argv[])
     char *toolkitArgv[] = {argv[0], nullptr};
     QApplication application(toolkitArgc, toolkitArgv);
 
+    // A second start hands over to the program already running on the profile and ends before
+    // the engine starts.
+    SingleInstance instance(MyApp::dataFolder());
+    if (!instance.isFirst())
+        return instance.handOver() ? 0 : 1;
+
     MyApp app(QUrl(QString::fromUtf8(startUrl)));
+    QObject::connect(&instance, &SingleInstance::showRequested, &instance,
+                     [&app] { app.showWindow(); });
     return application.exec();
 }

@@ -3,9 +3,13 @@
 #include "support/ProcessTree.h"
 #include "support/TestHttpsServer.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QUrlQuery>
+
+#include <csignal>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -20,24 +24,33 @@ class Program : public QObject {
 
 public:
     explicit Program(const EngineTestEnvironment &environment)
-        : server(environment.certificates.serverCertificate, environment.certificates.serverKey)
+        : certificates(environment.certificates)
+        , server(environment.certificates.serverCertificate, environment.certificates.serverKey)
     {
     }
 
 private Q_SLOTS:
     void initTestCase();
-    void init() { server.clearRequests(); }
+    void init();
     void loginSurvivesARestart();
+    void endedFromOutsideKeepsTheLogin_data();
+    void endedFromOutsideKeepsTheLogin();
+    void secondStartHandsOver();
+    void startsAfterTheFirstWasKilled();
     void argumentsAndVariablesOpenNoDebuggingPort();
 
 private:
     // Starts the program and waits until its start page has reported; returns the report.
-    QUrlQuery
-    start(QProcess &program, const QStringList &arguments = {},
-          const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+    QUrlQuery start(QProcess &program, const QStringList &arguments = {});
+    QUrlQuery start(QProcess &program, const QStringList &arguments,
+                    const QProcessEnvironment &environment);
     void closeWindow(QProcess &program);
 
+    TestCertificates certificates;
     TestHttpsServer server;
+    // A HOME of each test's own, trusting the test CA: the runs of one test share it.
+    std::optional<QTemporaryDir> home;
+    QProcessEnvironment environment;
 };
 
 void Program::initTestCase()
@@ -54,6 +67,25 @@ void Program::initTestCase()
     });
     server.route("/secret", HttpResponse{200, "text/plain", {}, "secret"});
     server.route("/report", HttpResponse{200, "image/gif", {}, {}});
+}
+
+void Program::init()
+{
+    server.clearRequests();
+    home.emplace();
+    QVERIFY(home->isValid());
+    QVERIFY(trustInHome(certificates, home->path()));
+    const QString runtime = home->filePath("runtime");
+    QVERIFY(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home->path());
+    environment.insert("XDG_RUNTIME_DIR", runtime);
+}
+
+QUrlQuery Program::start(QProcess &program, const QStringList &arguments)
+{
+    return start(program, arguments, environment);
 }
 
 QUrlQuery Program::start(QProcess &program, const QStringList &arguments,
@@ -101,9 +133,82 @@ void Program::loginSurvivesARestart()
     }
 }
 
+// How a desktop session, systemctl, kill or a terminal end a program: it closes as from its
+// window, exits 0, and what the page stored two seconds before is there at the next start.
+void Program::endedFromOutsideKeepsTheLogin_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void Program::endedFromOutsideKeepsTheLogin()
+{
+    QFETCH(int, signal);
+    {
+        QProcess program;
+        QCOMPARE(start(program).queryItemValue("storage"), u"none"_s);
+        QTest::qWait(2000);
+        QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+    server.clearRequests();
+    QProcess program;
+    QCOMPARE(start(program).queryItemValue("storage"), u"1"_s);
+    QCOMPARE(server.requestsFor("/").constFirst().headers.value("cookie"), "login=kept");
+    closeWindow(program);
+}
+
+// A second start while the program runs makes no second engine on the profile: it hands over
+// and ends, and the first keeps the profile with what it stored.
+void Program::secondStartHandsOver()
+{
+    QProcess first;
+    QCOMPARE(start(first).queryItemValue("storage"), u"none"_s);
+    const int requests = int(server.requests().size());
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer handOver;
+    handOver.start();
+    second.start(TARNWELL_LOCAL_PROGRAM);
+    QVERIFY(second.waitForFinished(10000));
+    qInfo("The second start handed over in %lld ms", handOver.elapsed());
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    QTest::qWait(1000);
+    QCOMPARE(server.requests().size(), requests); // the second reached no engine and no page
+
+    closeWindow(first);
+    server.clearRequests();
+    QProcess third;
+    QCOMPARE(start(third).queryItemValue("storage"), u"1"_s);
+    closeWindow(third);
+}
+
+// A program that died leaves its lock behind; it does not keep the next start out.
+void Program::startsAfterTheFirstWasKilled()
+{
+    {
+        QProcess first;
+        QCOMPARE(start(first).queryItemValue("storage"), u"none"_s);
+        first.kill();
+        QVERIFY(first.waitForFinished(10000));
+    }
+    server.clearRequests();
+    QProcess next;
+    QVERIFY(!start(next).isEmpty());
+    closeWindow(next);
+}
+
 void Program::argumentsAndVariablesOpenNoDebuggingPort()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = this->environment;
     environment.insert("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:29221");
     environment.insert("QTWEBENGINE_CHROMIUM_FLAGS",
                        "--remote-debugging-port=29222 --disable-web-security");
