@@ -80,8 +80,8 @@ bool SingleInstance::handOver(int timeoutMs)
         socket.connectToServer(serverName);
         if (socket.waitForConnected(int(qMax<qint64>(1, deadline.remainingTime())))) {
             socket.write(showRequest);
-            while (!socket.canReadLine() && socket.waitForReadyRead(int(qMax<qint64>(
-                                                1, deadline.remainingTime())))) {
+            while (!socket.canReadLine() &&
+                   socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
             }
             if (socket.canReadLine() && socket.readLine() == showAnswer)
                 return true;

@@ -265,9 +265,9 @@ void EngineFaults::newWindowsAndSchemes_data()
     QTest::newRow("another scheme by script from a click is refused")
         << "scriptcustom"
         << "/faults.html" << QStringList{} << calcRefused;
-    QTest::newRow("window.close() leaves the window") << "close"
-                                                      << "/faults.html" << QStringList{}
-                                                      << QString();
+    QTest::newRow("window.close() leaves the window")
+        << "close"
+        << "/faults.html" << QStringList{} << QString();
     QTest::newRow("file: (the engine refuses)") << "file"
                                                 << "/faults.html" << QStringList{} << QString();
     QTest::newRow("another scheme by script, no click (the engine refuses)")
@@ -366,8 +366,8 @@ void EngineFaults::permissionsAreDenied_data()
     QTest::addColumn<bool>("askedHere");
 
     const QString error = u".then(() => probeResult = 'granted', e => probeResult = e.name)"_s;
-    QTest::newRow("camera") << "navigator.mediaDevices.getUserMedia({video: true})" + error
-                            << false << "NotAllowedError" << true;
+    QTest::newRow("camera") << "navigator.mediaDevices.getUserMedia({video: true})" + error << false
+                            << "NotAllowedError" << true;
     QTest::newRow("microphone") << "navigator.mediaDevices.getUserMedia({audio: true})" + error
                                 << false << "NotAllowedError" << true;
     QTest::newRow("screen capture")
@@ -393,10 +393,10 @@ void EngineFaults::permissionsAreDenied()
     if (askedHere)
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(u"^Denied a permission request"_s));
     if (onClick) {
-        evaluate(view, u"window.probeResult = undefined; document.onclick = () => %1"_s.arg(script));
+        evaluate(view,
+                 u"window.probeResult = undefined; document.onclick = () => %1"_s.arg(script));
         clickInPage(view, QPoint(400, 400));
-        QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, "window.probeResult").toString(), expected,
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(view, "window.probeResult").toString(), expected, 10000);
     } else {
         QCOMPARE(probe(view, script), expected);
     }

@@ -29,8 +29,8 @@ void NavigationPolicyTest::navigation_data()
     QTest::newRow("mailto: link") << "mailto:a@example.com" << true << true << D::HandToSystem;
     QTest::newRow("tel: link") << "tel:+15551234" << true << true << D::HandToSystem;
     QTest::newRow("mailto: by script") << "mailto:a@example.com" << true << false << D::Refuse;
-    QTest::newRow("mailto: link in a frame") << "mailto:a@example.com" << false << true
-                                             << D::Refuse;
+    QTest::newRow("mailto: link in a frame")
+        << "mailto:a@example.com" << false << true << D::Refuse;
     QTest::newRow("file: link") << "file:///etc/passwd" << true << true << D::Refuse;
     QTest::newRow("file: by script") << "file:///etc/passwd" << true << false << D::Refuse;
     QTest::newRow("unknown scheme link") << "calc:1+1" << true << true << D::Refuse;
@@ -56,8 +56,7 @@ void NavigationPolicyTest::newWindow_data()
     using D = NavigationDecision;
 
     QTest::newRow("link from a click") << "https://app.example.test/b" << true << D::LoadHere;
-    QTest::newRow("without a user action") << "https://app.example.test/b" << false
-                                           << D::Refuse;
+    QTest::newRow("without a user action") << "https://app.example.test/b" << false << D::Refuse;
     QTest::newRow("file: from a click") << "file:///etc/passwd" << true << D::Refuse;
     QTest::newRow("unknown scheme from a click") << "calc:1" << true << D::Refuse;
     QTest::newRow("mailto: from a click") << "mailto:a@example.com" << true << D::Refuse;

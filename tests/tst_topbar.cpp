@@ -218,8 +218,8 @@ void TopBarTest::hoverAndPressKeepTheChevronReadable()
         const QColor corner = image.pixelColor(4, image.height() / 2);
         QVERIFY2(corner.red() > green.red() + 10 && corner.red() < 160,
                  qPrintable(QStringLiteral("%1: %2").arg(state, corner.name())));
-        QVERIFY2(countPixels(image, image.rect(),
-                             [](QColor c) { return c == QColor(Qt::white); }) > 10,
+        QVERIFY2(countPixels(image, image.rect(), [](QColor c) { return c == QColor(Qt::white); }) >
+                     10,
                  state);
     };
     QTest::mouseMove(button);

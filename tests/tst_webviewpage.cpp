@@ -247,8 +247,8 @@ void WebViewPageTest::focusRegionKeys_data()
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QStringList>("focus"); // after each key
 
-    QTest::newRow("F6 there and back") << true << QStringList{"F6", "F6"}
-                                       << QStringList{"back", "page"};
+    QTest::newRow("F6 there and back")
+        << true << QStringList{"F6", "F6"} << QStringList{"back", "page"};
     QTest::newRow("Shift+F6 there and back")
         << true << QStringList{"Shift+F6", "Shift+F6"} << QStringList{"back", "page"};
     QTest::newRow("Shift+F6 back from the bar")

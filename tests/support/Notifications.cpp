@@ -1,6 +1,5 @@
 #include "support/Notifications.h"
 
-
 WebViewHandlers NotificationRecorder::handlers()
 {
     WebViewHandlers handlers;

@@ -3,8 +3,8 @@
 #include "screen/WebView.h"
 
 #include <QList>
-#include <QTcpSocket>
 #include <QStringList>
+#include <QTcpSocket>
 
 // The notifications of one web view as a screen gets them: "stop" and "error" in order, with
 // the code and description of each error.

@@ -22,8 +22,7 @@ bool isViewable(Display *display, Window window)
 {
     // A window still being set up may drop the request.
     XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) &&
-           attributes.map_state == IsViewable;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 bool hasTitle(Display *display, Window window, const char *title)
@@ -120,8 +119,8 @@ int main(int argc, char **argv)
             sendClientMessage(display, root, window, closeWindow, CurrentTime, 2,
                               SubstructureRedirectMask | SubstructureNotifyMask);
         } else {
-            sendClientMessage(display, window, window, protocols, long(deleteWindow),
-                              CurrentTime, NoEventMask);
+            sendClientMessage(display, window, window, protocols, long(deleteWindow), CurrentTime,
+                              NoEventMask);
         }
         ++sent;
     }
