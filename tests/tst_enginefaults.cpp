@@ -5,12 +5,15 @@
 #include "support/PageScript.h"
 #include "support/ShownScreen.h"
 #include "support/TestHttpsServer.h"
+#include "webengine/CrashNotice.h"
 #include "webengine/EngineWebView.h"
 #include "webengine/EngineWebViewComponent.h"
 
 #include <QDesktopServices>
 #include <QDirIterator>
 #include <QLoggingCategory>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -46,6 +49,9 @@ private Q_SLOTS:
     void untrustedCertificateIsNotTriedAgain();
     void connectionDroppedHalfwayIsTriedAgain();
     void killedRendererIsReloadedOnceNotInALoop();
+    void formPostIsNeverSentAgainByItself();
+    void reloadOfAFormAnswerAsksFirst();
+    void errorsARetryCannotMendAreNotTried();
     void reloadKeys_data();
     void reloadKeys();
     void newWindowsAndSchemes_data();
@@ -58,6 +64,7 @@ private Q_SLOTS:
 
 private:
     EngineWebView *open(const QUrl &address);
+    void sendOrder(const HttpResponse &order);
     QPoint centreOf(const QString &id);
     int stops() const { return recorder.count("stop"); }
     int errors() const { return recorder.count("error"); }
@@ -210,9 +217,87 @@ void EngineFaults::killedRendererIsReloadedOnceNotInALoop()
     QTest::qWait(3000);
     QCOMPARE(server.requestCount("/page2.html"), 2);
 
+    // In the page's place, the program's own notice; the back button still works.
+    auto *notice = pageView->findChild<CrashNotice *>();
+    QVERIFY(notice);
+    QTRY_VERIFY(notice->isVisible());
     page.handleBackPressed();
     QTRY_COMPARE_WITH_TIMEOUT(pageView->url().path(), u"/index.html"_s, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(!page.canGoBack(), 15000);
+    QVERIFY(!notice->isVisible());
+}
+
+// Opens the order form and sends it; `order` answers the post.
+void EngineFaults::sendOrder(const HttpResponse &order)
+{
+    server.route("/order", order);
+    open(server.url("/form.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
+    evaluate(view, "document.getElementById('send').click()");
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/order"), 1, 15000);
+    QCOMPARE(server.requestsFor("/order").constFirst().method, "POST");
+}
+
+// A post whose connection dropped, or whose answer's renderer died, is not sent again.
+void EngineFaults::formPostIsNeverSentAgainByItself()
+{
+    HttpResponse dropped{200, "text/html", {}, "<h1>Ordered</h1>" + QByteArray(100000, ' ')};
+    dropped.dropAfterHalf = true;
+    sendOrder(dropped);
+    QTRY_COMPARE_WITH_TIMEOUT(errors(), 1, 15000);
+    QTest::qWait(6000); // three retries' time, had it been a GET
+    QCOMPARE(server.requestCount("/order"), 1);
+    QCOMPARE(errors(), 1);
+
+    cleanup();
+    init();
+    sendOrder(HttpResponse{200, "text/html", {}, "<h1>Ordered</h1>"});
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 2, 15000);
+    QCOMPARE(::kill(pid_t(view->page()->renderProcessPid()), SIGKILL), 0);
+    auto *notice = view->findChild<CrashNotice *>();
+    QTRY_VERIFY(notice->isVisible());
+    QTest::qWait(3000);
+    QCOMPARE(server.requestCount("/order"), 1);
+}
+
+// F5 on the answer to a form asks before it sends the form again; by default it sends nothing.
+void EngineFaults::reloadOfAFormAnswerAsksFirst()
+{
+    sendOrder(HttpResponse{200, "text/html", {}, "<h1>Ordered</h1>"});
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 2, 15000);
+    const auto question = [&]() -> QMessageBox * {
+        for (QMessageBox *box : window->findChildren<QMessageBox *>())
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    };
+    view->triggerPageAction(QWebEnginePage::Reload);
+    QTRY_VERIFY(question());
+    QCOMPARE(question()->defaultButton()->text(), u"Don't send"_s);
+    question()->defaultButton()->click();
+    QTest::qWait(2000);
+    QCOMPARE(server.requestCount("/order"), 1);
+
+    view->triggerPageAction(QWebEnginePage::Reload);
+    QTRY_VERIFY(question());
+    for (QAbstractButton *button : question()->buttons())
+        if (button->text() == u"Send again"_s)
+            button->click();
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/order"), 2, 15000);
+    QCOMPARE(server.requestsFor("/order").constLast().method, "POST");
+}
+
+// A redirect loop ends in an error that another try cannot mend: requested for one load only.
+void EngineFaults::errorsARetryCannotMendAreNotTried()
+{
+    server.route("/loop", HttpResponse{302, "text/html", {{"Location", "/loop"}}, {}});
+    open(server.url("/loop"));
+    QTRY_COMPARE_WITH_TIMEOUT(errors(), 1, 15000);
+    const int requests = server.requestCount("/loop");
+    QVERIFY(requests > 1);
+    QTest::qWait(4000);
+    QCOMPARE(server.requestCount("/loop"), requests);
+    QCOMPARE(errors(), 1);
 }
 
 void EngineFaults::reloadKeys_data()

@@ -1,15 +1,20 @@
 #include "webengine/EnginePage.h"
 
 #include "screen/AsyncErrors.h"
+#include "webengine/MainFrameRequests.h"
 #include "webengine/NavigationPolicy.h"
 
 #include <QDesktopServices>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
 
+#include <utility>
+
 EnginePage::EnginePage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
+    , mainFrameRequests(new MainFrameRequests(this))
 {
+    setUrlRequestInterceptor(mainFrameRequests);
     connect(this, &QWebEnginePage::newWindowRequested, this, &EnginePage::handleNewWindowRequested);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     connect(this, &QWebEnginePage::permissionRequested, this,
@@ -23,8 +28,26 @@ EnginePage::EnginePage(QWebEngineProfile *profile, QObject *parent)
     // windowCloseRequested is left unconnected: a page cannot close the program's window.
 }
 
+bool EnginePage::lastRequestWasPlainGet() const
+{
+    return mainFrameRequests->lastWasPlainGet();
+}
+
+void EnginePage::reloadSendingTheFormAgain()
+{
+    formResendConfirmed = true;
+    triggerAction(Reload);
+}
+
 bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
+    if (isMainFrame && type == NavigationTypeReload && showsFormPostAnswer) {
+        const bool confirmed = std::exchange(formResendConfirmed, false);
+        if (!confirmed) {
+            Q_EMIT formResendAsked();
+            return false;
+        }
+    }
     switch (navigationDecision({url, isMainFrame, type == NavigationTypeLinkClicked})) {
     case NavigationDecision::LoadHere:
         return true;

@@ -10,16 +10,34 @@
 // The page of the one web view, with what a desktop web view is expected to do by itself:
 // new windows open in this page, only web addresses are followed (mailto: and tel: links go
 // to the system's handler), and requests for devices, location or notifications are denied.
+class MainFrameRequests;
+
 class EnginePage : public QWebEnginePage {
     Q_OBJECT
 
 public:
     EnginePage(QWebEngineProfile *profile, QObject *parent);
 
+    // Whether the last main-frame request was a plain GET, without a body.
+    bool lastRequestWasPlainGet() const;
+    // The page shown is the answer to a form post: a reload would send the form again, so it
+    // asks first (formResendAsked) and sends nothing unless the user says so.
+    void setShowsFormPostAnswer(bool answer) { showsFormPostAnswer = answer; }
+    bool isFormPostAnswer() const { return showsFormPostAnswer; }
+    // The user said to send the form again: reloads once with it.
+    void reloadSendingTheFormAgain();
+
+Q_SIGNALS:
+    void formResendAsked();
+
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 
 private:
+    MainFrameRequests *mainFrameRequests;
+    bool showsFormPostAnswer = false;
+    bool formResendConfirmed = false;
+
     void handleNewWindowRequested(QWebEngineNewWindowRequest &request);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     void handlePermissionRequested(QWebEnginePermission permission);

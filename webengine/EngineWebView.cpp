@@ -1,13 +1,16 @@
 #include "webengine/EngineWebView.h"
 
 #include "screen/AsyncErrors.h"
+#include "webengine/CrashNotice.h"
 #include "webengine/EnginePage.h"
 #include "webengine/LoadNotification.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QWebEngineCertificateError>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -15,8 +18,16 @@
 EngineWebView::EngineWebView(QWebEngineProfile *profile, WebViewHandlers handlers, QWidget *parent)
     : QWebEngineView(parent)
     , handlers(std::move(handlers))
+    , enginePage(new EnginePage(profile, this))
+    , recovery([this] { return clock.elapsed(); })
+    , crashNotice(new CrashNotice(this))
 {
-    setPage(new EnginePage(profile, this));
+    clock.start();
+    setPage(enginePage);
+    crashNotice->hide();
+    connect(crashNotice, &CrashNotice::reloadRequested, this,
+            [this] { triggerPageAction(QWebEnginePage::Reload); });
+    connect(enginePage, &EnginePage::formResendAsked, this, &EngineWebView::handleFormResendAsked);
     connect(page(), &QWebEnginePage::loadingChanged, this, &EngineWebView::handleLoadingChanged);
     connect(page(), &QWebEnginePage::certificateError, this,
             &EngineWebView::handleCertificateError);
@@ -93,6 +104,7 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         stepBackPending = false;
+        crashNotice->hide();
         // A load of another address: the user went elsewhere.
         if (info.url() != failedAddress)
             stopRetrying();
@@ -105,16 +117,19 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
         return;
     case LoadNotification::LoadStop:
         stopRetrying();
+        enginePage->setShowsFormPostAnswer(!enginePage->lastRequestWasPlainGet());
+        if (info.url() != crashedAddress)
+            recovery.resetCrashes();
         handlers.loadStop(this, address);
         return;
     case LoadNotification::LoadError:
-        // A certificate the engine does not trust stays refused: trying again changes nothing.
-        if (info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain) {
-            stopRetrying();
-        } else {
+        // The policy tries a plain GET again after network errors, and nothing else.
+        if (const auto delay =
+                recovery.retryDelay({info.errorCode(), enginePage->lastRequestWasPlainGet()})) {
             failedAddress = info.url();
-            retryTimer.start(nextRetryDelayMs);
-            nextRetryDelayMs = qMin(2 * nextRetryDelayMs, longestRetryDelayMs);
+            retryTimer.start(int(*delay));
+        } else {
+            stopRetrying();
         }
         handlers.loadError(this, address, info.errorCode(), info.errorString());
         return;
@@ -143,20 +158,51 @@ void EngineWebView::stopRetrying()
 {
     retryTimer.stop();
     failedAddress.clear();
-    nextRetryDelayMs = firstRetryDelayMs;
+    recovery.resetRetries();
 }
 
-// The page is loaded again after its renderer crashed or was killed, but not in a loop: a page
-// that brings its renderer down again right away stays down until the user moves on.
+// A reload of the answer to a form post would send the form again: the user decides, and by
+// default nothing is sent.
+void EngineWebView::handleFormResendAsked()
+{
+    auto *question = new QMessageBox(QMessageBox::Question, tr("Send the form again?"),
+                                     tr("This page is the answer to a form you sent. Loading "
+                                        "it again sends the form again, and anything the form "
+                                        "did (an order, a message, a payment) may be done "
+                                        "twice."),
+                                     QMessageBox::NoButton, this);
+    QPushButton *send = question->addButton(tr("Send again"), QMessageBox::AcceptRole);
+    question->setDefaultButton(question->addButton(tr("Don't send"), QMessageBox::RejectRole));
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    connect(question, &QMessageBox::finished, this, [this, question, send] {
+        if (question->clickedButton() == send)
+            enginePage->reloadSendingTheFormAgain();
+    });
+    question->open();
+}
+
+// The page is loaded again after its renderer crashed or was killed, as the policy says; where
+// it does not (a crash again soon after, the answer to a form post), a notice with a button
+// that reloads stands in the page's place. The history stays, so the back button still works.
 void EngineWebView::handleRenderProcessTerminated(
     QWebEnginePage::RenderProcessTerminationStatus status)
 {
     if (status == QWebEnginePage::NormalTerminationStatus)
         return;
-    if (sinceCrashReload.isValid() && sinceCrashReload.elapsed() < crashLoopWindowMs)
+    crashedAddress = url();
+    if (recovery.afterCrash(enginePage->isFormPostAnswer()) == RecoveryPolicy::AfterCrash::Reload) {
+        triggerPageAction(QWebEnginePage::Reload);
         return;
-    sinceCrashReload.start();
-    triggerPageAction(QWebEnginePage::Reload);
+    }
+    crashNotice->setGeometry(rect());
+    crashNotice->show();
+    crashNotice->raise();
+}
+
+void EngineWebView::resizeEvent(QResizeEvent *event)
+{
+    QWebEngineView::resizeEvent(event);
+    crashNotice->setGeometry(rect());
 }
 
 // An untrusted certificate is never accepted: the page is not shown and the load fails.

@@ -1,29 +1,28 @@
 #pragma once
 
 #include "screen/WebView.h"
+#include "webengine/RecoveryPolicy.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWebEngineView>
+
+class CrashNotice;
+class EnginePage;
 
 class QWebEngineCertificateError;
 class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 
 // A web view on Qt WebEngine that reports its main-frame loads as the screen's notifications.
-// It also recovers by itself where a desktop web view is expected to: a page that failed to
-// load is tried again while its error page is shown, a crashed page is loaded again once, and
-// F5 or Ctrl+R reload.
+// It also recovers by itself where a desktop web view is expected to, as its RecoveryPolicy
+// decides: a plain GET that failed on the network is tried again while its error page is shown,
+// a crashed page is loaded again once in a while and otherwise shows a notice with a button
+// that reloads, and F5 or Ctrl+R reload. Nothing sends a form again unless the user says so.
 class EngineWebView : public QWebEngineView, public WebViewHandle {
     Q_OBJECT
 
 public:
-    // The delays between tries of a failed load: the first, and the most it grows to.
-    static constexpr int firstRetryDelayMs = 1000;
-    static constexpr int longestRetryDelayMs = 60000;
-    // A second crash this soon after the reload of the first is not reloaded again.
-    static constexpr qint64 crashLoopWindowMs = 10000;
-
     EngineWebView(QWebEngineProfile *profile, WebViewHandlers handlers, QWidget *parent);
 
     void queryCanGoBack(QObject *context, std::function<void(bool)> answer) override;
@@ -34,6 +33,7 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void handleLoadingChanged(const QWebEngineLoadingInfo &info);
@@ -41,14 +41,18 @@ private:
     void handleUrlChanged(const QUrl &url);
     void handleRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
     void handleRetryDue();
+    void handleFormResendAsked();
     void stopRetrying();
 
     WebViewHandlers handlers;
+    EnginePage *enginePage;
     // A step back was commanded and no load has started for it yet.
     bool stepBackPending = false;
 
+    QElapsedTimer clock;
+    RecoveryPolicy recovery;
     QTimer retryTimer;
-    QUrl failedAddress; // the main-frame load being tried again
-    int nextRetryDelayMs = firstRetryDelayMs;
-    QElapsedTimer sinceCrashReload;
+    QUrl failedAddress;  // the main-frame load being tried again
+    QUrl crashedAddress; // the page whose renderer died last
+    CrashNotice *crashNotice;
 };
