@@ -34,9 +34,12 @@ QString MyApp::dataFolder()
 MyApp::MyApp(const QUrl &startUrl)
     : page(component, startUrl)
 {
-    // Ended from outside, the program closes as from its window's close box: the profile is
-    // written out and the process exits 0.
-    QObject::connect(&endRequests, &EndRequests::endRequested, &page, &QWidget::close);
+    // Ended from outside, the program closes as from its window's close box, but asks the page
+    // nothing: the profile is written out and the process exits 0.
+    QObject::connect(&endRequests, &EndRequests::endRequested, &page, [this] {
+        component.closeWithoutAsking();
+        page.close();
+    });
 
     // The light look of the style even when the desktop is dark.
     QApplication::setPalette(QApplication::style()->standardPalette());

@@ -11,12 +11,15 @@
 
 #include <QDesktopServices>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QWebEngineHistory>
 
@@ -52,6 +55,8 @@ private Q_SLOTS:
     void formPostIsNeverSentAgainByItself();
     void reloadOfAFormAnswerAsksFirst();
     void errorsARetryCannotMendAreNotTried();
+    void closingAsksWhereThePageAsks_data();
+    void closingAsksWhereThePageAsks();
     void reloadKeys_data();
     void reloadKeys();
     void newWindowsAndSchemes_data();
@@ -285,6 +290,79 @@ void EngineFaults::reloadOfAFormAnswerAsksFirst()
             button->click();
     QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/order"), 2, 15000);
     QCOMPARE(server.requestsFor("/order").constLast().method, "POST");
+}
+
+// Rows: what the page holds when the window is closed, and the answers given to "Leave site?"
+// one close after the other ("-": the question must not come).
+void EngineFaults::closingAsksWhereThePageAsks_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("answers");
+    QTest::newRow("nothing unsaved: closes at once") << "empty" << QStringList{"-"};
+    QTest::newRow("unsaved text: Stay keeps the window, Leave closes")
+        << "text" << QStringList{"Stay", "Leave"};
+    QTest::newRow("a renderer that does not answer holds the close a few seconds at most")
+        << "hung" << QStringList{"-"};
+    QTest::newRow("unsaved text, ended from outside: closes without asking")
+        << "text" << QStringList{"outside"};
+}
+
+void EngineFaults::closingAsksWhereThePageAsks()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, answers);
+    open(server.url("/leave.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
+    // The page may ask only after the user has done something in it.
+    clickInPage(view, centreOf("text"), Qt::LeftButton, QPoint(600, 300));
+    if (page == "text")
+        evaluate(view, "document.getElementById('text').value = 'a letter not sent'");
+    // A renderer that answers nothing at all: stopped.
+    const qint64 renderer = view->page()->renderProcessPid();
+    if (page == "hung")
+        QCOMPARE(::kill(pid_t(renderer), SIGSTOP), 0);
+    const auto resume = qScopeGuard([&] {
+        if (page == "hung")
+            ::kill(pid_t(renderer), SIGKILL);
+    });
+
+    // The question is asked in a dialog of its own event loop: answered from a timer.
+    QString wanted;
+    QStringList asked;
+    QTimer answering;
+    answering.setInterval(50);
+    connect(&answering, &QTimer::timeout, this, [&] {
+        for (QMessageBox *box : window->findChildren<QMessageBox *>()) {
+            if (!box->isVisible() || box->windowTitle() != u"Leave site?"_s)
+                continue;
+            asked << wanted;
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == wanted)
+                    button->click();
+        }
+    });
+    answering.start();
+    for (const QString &answer : answers) {
+        wanted = answer;
+        QElapsedTimer closing;
+        closing.start();
+        if (answer == "outside")
+            component.closeWithoutAsking();
+        window->close();
+        if (answer == "Stay") {
+            QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 1, 10000);
+            QTest::qWait(4000); // longer than a renderer that does not answer is waited for
+            QVERIFY(window->isVisible());
+            QCOMPARE(view->url().path(), u"/leave.html"_s);
+            QCOMPARE(evaluate(view, "document.getElementById('text').value").toString(),
+                     u"a letter not sent"_s);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 10000);
+            QVERIFY2(closing.elapsed() < 5000, qPrintable(QString::number(closing.elapsed())));
+        }
+    }
+    const bool noQuestion = answers.contains("-") || answers.contains("outside");
+    QCOMPARE(asked, noQuestion ? QStringList{} : answers);
 }
 
 // A redirect loop ends in an error that another try cannot mend: requested for one load only.

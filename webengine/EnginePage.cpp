@@ -5,8 +5,11 @@
 #include "webengine/NavigationPolicy.h"
 
 #include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineView>
 
 #include <utility>
 
@@ -25,7 +28,7 @@ EnginePage::EnginePage(QWebEngineProfile *profile, QObject *parent)
 #endif
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
-    // windowCloseRequested is left unconnected: a page cannot close the program's window.
+    // A page's window.close() cannot close the program's window (see CloseGuard).
 }
 
 bool EnginePage::lastRequestWasPlainGet() const
@@ -37,6 +40,23 @@ void EnginePage::reloadSendingTheFormAgain()
 {
     formResendConfirmed = true;
     triggerAction(Reload);
+}
+
+// Qt asks a page's beforeunload question as a confirmation, in its own words; while the window
+// closes, the question is the browser's "Leave site?".
+bool EnginePage::javaScriptConfirm(const QUrl &securityOrigin, const QString &message)
+{
+    if (!askingToLeave)
+        return QWebEnginePage::javaScriptConfirm(securityOrigin, message);
+    QMessageBox question(QMessageBox::Question, tr("Leave site?"),
+                         tr("Changes you made may not be saved."), QMessageBox::NoButton,
+                         QWebEngineView::forPage(this));
+    QPushButton *leave = question.addButton(tr("Leave"), QMessageBox::AcceptRole);
+    question.setDefaultButton(question.addButton(tr("Stay"), QMessageBox::RejectRole));
+    question.exec(); // Qt wants the answer before this returns
+    const bool leaving = question.clickedButton() == leave;
+    Q_EMIT leaveAnswered(leaving);
+    return leaving;
 }
 
 bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)

@@ -27,8 +27,17 @@ public:
     // The user said to send the form again: reloads once with it.
     void reloadSendingTheFormAgain();
 
+    // The window is closing and the page has been asked: the question its beforeunload handler
+    // raises is the one whether to leave.
+    void setAskingToLeave(bool asking) { askingToLeave = asking; }
+
 Q_SIGNALS:
     void formResendAsked();
+    // The user answered whether to leave the page (true) or to stay.
+    void leaveAnswered(bool leave);
+
+protected:
+    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &message) override;
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -37,6 +46,7 @@ private:
     MainFrameRequests *mainFrameRequests;
     bool showsFormPostAnswer = false;
     bool formResendConfirmed = false;
+    bool askingToLeave = false;
 
     void handleNewWindowRequested(QWebEngineNewWindowRequest &request);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

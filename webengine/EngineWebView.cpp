@@ -1,6 +1,7 @@
 #include "webengine/EngineWebView.h"
 
 #include "screen/AsyncErrors.h"
+#include "webengine/CloseGuard.h"
 #include "webengine/CrashNotice.h"
 #include "webengine/EnginePage.h"
 #include "webengine/LoadNotification.h"
@@ -21,6 +22,7 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, WebViewHandlers handler
     , enginePage(new EnginePage(profile, this))
     , recovery([this] { return clock.elapsed(); })
     , crashNotice(new CrashNotice(this))
+    , closeGuard(new CloseGuard(enginePage, parent->window(), this))
 {
     clock.start();
     setPage(enginePage);
@@ -83,6 +85,11 @@ void EngineWebView::goBack(QObject *context, std::function<void()> done)
             done();
         },
         Qt::QueuedConnection);
+}
+
+void EngineWebView::closeWithoutAsking()
+{
+    closeGuard->closeWithoutAsking();
 }
 
 QMenu *EngineWebView::createContextMenu()

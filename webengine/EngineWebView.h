@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+class CloseGuard;
 class CrashNotice;
 class EnginePage;
 
@@ -27,6 +28,9 @@ public:
 
     void queryCanGoBack(QObject *context, std::function<void(bool)> answer) override;
     void goBack(QObject *context, std::function<void()> done) override;
+
+    // The next close of the window goes through without asking the page (an end from outside).
+    void closeWithoutAsking();
 
     // The engine's context menu without the entries that open developer tools or page source.
     QMenu *createContextMenu();
@@ -55,4 +59,5 @@ private:
     QUrl failedAddress;  // the main-frame load being tried again
     QUrl crashedAddress; // the page whose renderer died last
     CrashNotice *crashNotice;
+    CloseGuard *closeGuard;
 };

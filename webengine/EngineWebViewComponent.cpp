@@ -30,7 +30,16 @@ QWidget *EngineWebViewComponent::createWebView(QWidget *parent, const QUrl &firs
                                                WebViewHandlers handlers)
 {
     auto *view = new EngineWebView(&persistentProfile, handlers, parent);
+    views.removeAll(nullptr);
+    views.append(view);
     handlers.created(view);
     view->load(firstRequest);
     return view;
+}
+
+void EngineWebViewComponent::closeWithoutAsking()
+{
+    for (EngineWebView *view : std::as_const(views))
+        if (view)
+            view->closeWithoutAsking();
 }

@@ -3,7 +3,11 @@
 #include "screen/WebView.h"
 #include "webengine/DownloadSaver.h"
 
+#include <QList>
+#include <QPointer>
 #include <QWebEngineProfile>
+
+class EngineWebView;
 
 // Web views on Qt WebEngine, all on one persistent profile: cookies, local storage and cache
 // are kept on disk under the user's application data and cache folders; downloads go to the
@@ -17,7 +21,11 @@ public:
     QWidget *createWebView(QWidget *parent, const QUrl &firstRequest,
                            WebViewHandlers handlers) override;
 
+    // The program ends from outside: the windows of the views close without asking their pages.
+    void closeWithoutAsking();
+
 private:
     QWebEngineProfile persistentProfile;
     DownloadSaver downloads;
+    QList<QPointer<EngineWebView>> views;
 };
