@@ -102,6 +102,25 @@ public:
         return result;
     }
 
+    // With the program running, the time a second start takes to hand over to it and end.
+    double handOver(const Candidate &candidate, const QString &homePath)
+    {
+        QProcess first;
+        start(first, candidate, homePath);
+        double result = -1;
+        if (waitForRequest("/beacon", 60000)) {
+            wait(1000);
+            QProcess second;
+            QElapsedTimer clock;
+            clock.start();
+            start(second, candidate, homePath);
+            if (second.waitForFinished(30000) && second.exitCode() == 0)
+                result = double(clock.elapsed());
+        }
+        stop(first, candidate);
+        return result;
+    }
+
     // PSS after the first page and after 200 navigations driven by the pages themselves.
     std::pair<double, double> growth(const Candidate &candidate, const QString &homePath)
     {
@@ -290,6 +309,9 @@ int main(int argc, char *argv[])
             figures["4 PSS settled, later start (MB)"][candidate.name] << later.pssKb / 1024;
             if (idle)
                 figures["5 idle CPU over 10 s (ms)"][candidate.name] << later.idleCpuMs;
+            if (candidate.name == candidates[0].name)
+                figures["6 second start hands over (ms)"][candidate.name]
+                    << bench.handOver(candidate, bench.home(homeName + "-later", false));
         }
     }
     std::pair<double, double> programGrowth{-1, -1};
