@@ -412,9 +412,10 @@ void EngineFaults::newWindowsAndSchemes_data()
     QTest::addColumn<QString>("refusal");
 
     const QString calcRefused = u"Refused a navigation to a calc: address"_s;
-    QTest::newRow("target=_blank opens here") << "blank"
-                                              << "/page2.html" << QStringList{} << QString();
-    QTest::newRow("window.open from a click opens here")
+    QTest::newRow("target=_blank opens a page over this one")
+        << "blank"
+        << "/page2.html" << QStringList{} << QString();
+    QTest::newRow("window.open from a click opens a page over this one")
         << "open"
         << "/page3.html" << QStringList{} << QString();
     QTest::newRow("mailto: goes to the system")
@@ -463,7 +464,9 @@ void EngineFaults::newWindowsAndSchemes()
     QCOMPARE(view->url().path(), path);
     QCOMPARE(handedToSystem, handed);
     QVERIFY(window->isVisible());
-    QCOMPARE(view->history()->count(), path == "/faults.html" ? 1 : 2);
+    // The hostile page stays as it was; a new window is a page of its own above it.
+    QCOMPARE(view->history()->count(), 1);
+    QCOMPARE(view->pageCount(), path == "/faults.html" ? 1 : 2);
 }
 
 void EngineFaults::downloads_data()

@@ -9,8 +9,12 @@
 #include "webengine/EngineWebViewComponent.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QToolButton>
+#include <QUrlQuery>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
@@ -26,7 +30,7 @@ public:
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(server.listen()); }
+    void initTestCase();
     void init() { server.clearRequests(); }
     void history_data();
     void history();
@@ -34,16 +38,49 @@ private Q_SLOTS:
     void backButtonInARealWindow();
     void keyboardReachesTheBackButton();
     void bindingAnswersFromTheEventLoop();
+    void newWindowOpenedEmptyGetsItsAddressLater();
+    void newWindowCarriesItsOpenersAddress();
+    void scriptOpenedPageClosesItself();
+    void newWindowThatOnlyDownloadsCloses();
+    void quickBackPressesAcrossPagesAndEntries();
 
 private:
+    // The screen on the opener page, loaded; the page's element `id` clicked with the mouse.
+    void openOpener(ShownScreen &screen);
+    void click(ShownScreen &screen, const QString &id);
+    EngineWebView *engineView(ShownScreen &screen)
+    {
+        return static_cast<EngineWebView *>(screen.view);
+    }
+
     TestHttpsServer server;
     EngineWebViewComponent component;
 };
 
-// Each step is "ACTION [ARGUMENT] => FLAG [@PATH]": after the action the screen rebuilds once
-// with FLAG ("none": it does not rebuild), and the view then shows PATH.
+void EngineScreen::initTestCase()
+{
+    QVERIFY(server.listen());
+    // Answers only a request that names the page it came from, as servers that check the
+    // origin of a request do.
+    server.route("/needs-referrer", [](const HttpRequest &request) {
+        if (!request.headers.value("referer").endsWith("/opener.html"))
+            return HttpResponse{403, "text/html", {}, "<h1>Forbidden: unknown origin</h1>"};
+        return HttpResponse{200, "text/html", {}, "<h1>Allowed</h1>"};
+    });
+    server.route("/attachment", [](const HttpRequest &request) {
+        const QByteArray name = QUrlQuery(request.target).queryItemValue("name").toUtf8();
+        return HttpResponse{200,
+                            "application/octet-stream",
+                            {{"Content-Disposition", "attachment; filename=\"" + name + "\""}},
+                            "attached " + name};
+    });
+}
+
+// Each step is "ACTION [ARGUMENT] => FLAG [xN] [@PATH]": after the action the screen rebuilds
+// once (N times) with FLAG ("none": it does not rebuild), and the view then shows PATH.
 //   start PATH: the screen opens PATH; click: the page's script follows its link #next;
 //   go PATH: the page's script navigates; push N: the page's script adds N history entries;
+//   replace: the page's script replaces its entry; hash: it moves to a fragment;
 //   back: the back button's action.
 void EngineScreen::history_data()
 {
@@ -66,12 +103,20 @@ void EngineScreen::history_data()
     QTest::newRow("failed image, script, stylesheet and frames")
         << QStringList{"start /index.html => false", "go /broken.html => true @/broken.html"}
         << "/index.html=1 /broken.html=1 /missing.png=1 /missing.js=1 /missing.css=1";
-    QTest::newRow("history changed by the page's script is not a finished load")
-        << QStringList{"start /pushstate.html => false", "push 2 => none @/pushstate.html"}
+    // A step within one document loads nothing, but is reported as a finished load, once per
+    // step; a replaced entry leaves the history as it was and is not.
+    QTest::newRow("each entry the page's script adds is reported")
+        << QStringList{"start /pushstate.html => false", "push 2 => true x2 @/pushstate.html"}
         << "/pushstate.html=1";
-    // Stepping back to an entry made by the page's script loads nothing, but is still reported.
+    QTest::newRow("a replaced entry is not reported")
+        << QStringList{"start /pushstate.html => false", "replace => none", "push 1 => true",
+                       "replace => none"}
+        << "/pushstate.html=1";
+    QTest::newRow("a fragment is a step too")
+        << QStringList{"start /pushstate.html => false", "hash => true", "back => false"}
+        << "/pushstate.html=1";
     QTest::newRow("back through entries the page's script made")
-        << QStringList{"start /pushstate.html => false", "push 2 => none", "back => true",
+        << QStringList{"start /pushstate.html => false", "push 2 => true x2", "back => true",
                        "back => false", "back => none"}
         << "/pushstate.html=1";
     QTest::newRow("back with no earlier entry moves nothing")
@@ -91,7 +136,12 @@ void EngineScreen::history()
     for (const QString &step : steps) {
         const QStringList sides = step.split(" => ");
         const QStringList action = sides[0].split(' ');
-        const QStringList outcome = sides[1].split(" @");
+        QStringList outcome = sides[1].split(" @");
+        int times = 1;
+        if (outcome[0].contains(" x")) {
+            times = outcome[0].section(" x", 1).toInt();
+            outcome[0] = outcome[0].section(" x", 0, 0);
+        }
         const int rebuildsBefore = rebuilds ? int(rebuilds->size()) : 0;
 
         if (action[0] == "start") {
@@ -114,6 +164,10 @@ void EngineScreen::history()
             QCOMPARE(evaluate(view, u"addEntries(%1)"_s.arg(action[1])).toInt(),
                      1 + action[1].toInt());
             QVERIFY(view->history()->canGoBack());
+        } else if (action[0] == "replace") {
+            evaluate(view, "replaceEntry()");
+        } else if (action[0] == "hash") {
+            evaluate(view, "location.hash = 'section'");
         } else if (action[0] == "back") {
             page->handleBackPressed();
         } else {
@@ -124,7 +178,7 @@ void EngineScreen::history()
             QTest::qWait(1500);
             QCOMPARE(rebuilds->size(), rebuildsBefore);
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(rebuilds->size(), rebuildsBefore + 1, 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(rebuilds->size(), rebuildsBefore + times, 15000);
             QCOMPARE(page->canGoBack(), outcome[0] == "true");
         }
         if (outcome.size() > 1)
@@ -250,6 +304,121 @@ void EngineScreen::bindingAnswersFromTheEventLoop()
         view2->queryCanGoBack(&shortLived, [&](bool) { QFAIL("answered a context that is gone"); });
     }
     QTest::qWait(200);
+}
+
+void EngineScreen::openOpener(ShownScreen &screen)
+{
+    screen.page.activateWindow();
+    QVERIFY(screen.rebuiltTimes(1));
+    QCOMPARE(screen.view->url().path(), u"/opener.html"_s);
+}
+
+void EngineScreen::click(ShownScreen &screen, const QString &id)
+{
+    const QVariantList box =
+        evaluate(screen.view, u"(r => [r.x + r.width / 2, r.y + r.height / 2])"
+                              "(document.getElementById('%1').getBoundingClientRect())"_s.arg(id))
+            .toList();
+    clickInPage(screen.view, QPoint(box.value(0).toInt(), box.value(1).toInt()), Qt::LeftButton,
+                QPoint(600, 400));
+}
+
+// As Jupyter opens a notebook: the window comes first, empty, and gets its address later.
+// It is shown in the one web view; back returns to the opener, which is not loaded again.
+void EngineScreen::newWindowOpenedEmptyGetsItsAddressLater()
+{
+    ShownScreen screen(component, server.url("/opener.html"));
+    openOpener(screen);
+    QWebEngineView *const theView = screen.view;
+    click(screen, "later");
+    QTRY_COMPARE_WITH_TIMEOUT(theView->url().path(), u"/page2.html"_s, 15000);
+    QCOMPARE(engineView(screen)->pageCount(), 2);
+    QTRY_VERIFY(screen.page.canGoBack());
+    QCOMPARE(screen.page.findChildren<QWebEngineView *>(), QList<QWebEngineView *>{theView});
+
+    const int openerRequests = server.requestCount("/opener.html");
+    screen.page.handleBackPressed();
+    QTRY_COMPARE_WITH_TIMEOUT(theView->url().path(), u"/opener.html"_s, 15000);
+    QTRY_COMPARE(engineView(screen)->pageCount(), 1);
+    QTRY_VERIFY(!screen.page.canGoBack());
+    QCOMPARE(server.requestCount("/opener.html"), openerRequests);
+}
+
+void EngineScreen::newWindowCarriesItsOpenersAddress()
+{
+    ShownScreen screen(component, server.url("/opener.html"));
+    openOpener(screen);
+    click(screen, "referred");
+    QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().path(), u"/needs-referrer"_s, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/needs-referrer"), 1, 15000);
+    QVERIFY(server.requestsFor("/needs-referrer")
+                .constFirst()
+                .headers.value("referer")
+                .endsWith("/opener.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "document.body.innerText").toString(),
+                              u"Allowed"_s, 15000);
+}
+
+// A page the opener's script opened calls window.close(): it closes, its message has reached
+// the opener, which is shown again, and the back button goes.
+void EngineScreen::scriptOpenedPageClosesItself()
+{
+    ShownScreen screen(component, server.url("/opener.html"));
+    openOpener(screen);
+    click(screen, "later");
+    QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().path(), u"/page2.html"_s, 15000);
+    QTRY_VERIFY(screen.page.canGoBack());
+    evaluate(screen.view, "window.opener.postMessage('signed in', '*'); window.close()");
+    QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().path(), u"/opener.html"_s, 15000);
+    QTRY_COMPARE(engineView(screen)->pageCount(), 1);
+    QTRY_VERIFY(!screen.page.canGoBack());
+    QCOMPARE(evaluate(screen.view, "window.received").toString(), u"signed in"_s);
+    // The first page ignores window.close().
+    evaluate(screen.view, "window.close()");
+    QTest::qWait(1000);
+    QVERIFY(screen.page.isVisible());
+    QCOMPARE(screen.view->url().path(), u"/opener.html"_s);
+}
+
+void EngineScreen::newWindowThatOnlyDownloadsCloses()
+{
+    const QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    QFile::remove(downloads.filePath("notebook.ipynb"));
+    ShownScreen screen(component, server.url("/opener.html"));
+    openOpener(screen);
+    click(screen, "download");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(downloads.filePath("notebook.ipynb")), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(engineView(screen)->pageCount(), 1, 15000);
+    QCOMPARE(screen.view->url().path(), u"/opener.html"_s);
+    QTRY_VERIFY(!screen.page.canGoBack());
+}
+
+// Entries made by script in the opener, a new page, a link in it and an entry there: twenty
+// quick presses walk back through all of it and end on the opener's first entry.
+void EngineScreen::quickBackPressesAcrossPagesAndEntries()
+{
+    ShownScreen screen(component, server.url("/opener.html"));
+    openOpener(screen);
+    QCOMPARE(evaluate(screen.view, "addEntries(2)").toInt(), 3);
+    click(screen, "later");
+    QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().path(), u"/page2.html"_s, 15000);
+    evaluate(screen.view, "document.getElementById('next').click()");
+    QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().path(), u"/page3.html"_s, 15000);
+    evaluate(screen.view, "history.pushState({}, '', '/page3.html?entry=1')");
+    QTRY_VERIFY(screen.page.canGoBack());
+
+    for (int press = 0; press < 20; ++press) {
+        screen.page.handleBackPressed();
+        QTest::qWait(press % 3 == 0 ? 0 : 20);
+    }
+    const auto settled = [&] {
+        QCoreApplication::sendPostedEvents();
+        return !screen.view->page()->isLoading() && !screen.page.canGoBack();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 15000);
+    QCOMPARE(engineView(screen)->pageCount(), 1);
+    QCOMPARE(screen.view->url().toString(QUrl::RemoveScheme | QUrl::RemoveAuthority),
+             u"/opener.html"_s);
 }
 
 ENGINE_TEST_MAIN(EngineScreen)

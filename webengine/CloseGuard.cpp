@@ -5,13 +5,11 @@
 #include <QCloseEvent>
 #include <QWidget>
 
-CloseGuard::CloseGuard(EnginePage *page, QWidget *window, QObject *parent)
+CloseGuard::CloseGuard(std::function<EnginePage *()> shownPage, QWidget *window, QObject *parent)
     : QObject(parent)
-    , page(page)
+    , shownPage(std::move(shownPage))
     , window(window)
 {
-    connect(page, &QWebEnginePage::windowCloseRequested, this, &CloseGuard::handleCloseAgreed);
-    connect(page, &EnginePage::leaveAnswered, this, &CloseGuard::handleLeaveAnswered);
     window->installEventFilter(this);
 }
 
@@ -25,34 +23,38 @@ bool CloseGuard::eventFilter(QObject *watched, QEvent *event)
     if (watched != window || event->type() != QEvent::Close || closing)
         return QObject::eventFilter(watched, event);
     event->ignore();
-    if (!asking) {
-        asking = true;
-        page->setAskingToLeave(true);
-        page->triggerAction(QWebEnginePage::RequestClose);
-    }
+    if (isAsking())
+        return true;
+    askedPage = shownPage();
+    asked = new QObject(this);
+    // The page agrees when it has no question or the user chose to leave; a page that goes
+    // away meanwhile has nothing more to ask.
+    connect(askedPage, &QWebEnginePage::windowCloseRequested, asked, [this] { closeNow(); });
+    connect(askedPage, &QObject::destroyed, asked, [this] { closeNow(); });
+    connect(askedPage, &EnginePage::leaveAnswered, asked,
+            [this](bool leave) { handleLeaveAnswered(leave); });
+    askedPage->setAskingToLeave(true);
+    askedPage->triggerAction(QWebEnginePage::RequestClose);
     return true;
-}
-
-// The page agreed (it has no beforeunload question, or the user chose to leave). A page's own
-// window.close() comes here too, and is ignored: only the user closes the window.
-void CloseGuard::handleCloseAgreed()
-{
-    if (asking)
-        closeNow();
 }
 
 void CloseGuard::handleLeaveAnswered(bool leave)
 {
-    if (leave)
-        return; // the page's agreement follows
-    asking = false;
-    page->setAskingToLeave(false);
+    if (!leave)
+        stopAsking(); // the user stays; had they left, the page's agreement would follow
+}
+
+void CloseGuard::stopAsking()
+{
+    if (askedPage)
+        askedPage->setAskingToLeave(false);
+    delete asked;
+    asked = nullptr;
 }
 
 void CloseGuard::closeNow()
 {
-    asking = false;
-    page->setAskingToLeave(false);
+    stopAsking();
     closing = true;
     if (window)
         window->close();

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineView>
@@ -18,6 +19,11 @@ EnginePage::EnginePage(QWebEngineProfile *profile, QObject *parent)
     , mainFrameRequests(new MainFrameRequests(this))
 {
     setUrlRequestInterceptor(mainFrameRequests);
+    connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
+            info.url() != QUrl(QStringLiteral("about:blank")))
+            shownDocument = true;
+    });
     connect(this, &QWebEnginePage::newWindowRequested, this, &EnginePage::handleNewWindowRequested);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     connect(this, &QWebEnginePage::permissionRequested, this,
@@ -81,13 +87,13 @@ bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
     return false;
 }
 
-// There is one window: what a page would open in a new one opens here. The request itself is
-// left unanswered, so no second page is made.
+// A new window that the rules let through becomes a page of the engine's own, so that its
+// opener, referrer and later changes of address work as in a browser.
 void EnginePage::handleNewWindowRequested(QWebEngineNewWindowRequest &request)
 {
     if (newWindowDecision(request.requestedUrl(), request.isUserInitiated()) ==
         NavigationDecision::LoadHere) {
-        load(request.requestedUrl());
+        Q_EMIT newPageRequested(request);
         return;
     }
     qCDebug(tarnwellLog, "Refused a new window for a %s: address",

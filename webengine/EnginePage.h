@@ -7,9 +7,10 @@
 #include <QWebEnginePermission>
 #endif
 
-// The page of the one web view, with what a desktop web view is expected to do by itself:
-// new windows open in this page, only web addresses are followed (mailto: and tel: links go
-// to the system's handler), and requests for devices, location or notifications are denied.
+// A page of the web view, with what a desktop web view is expected to do by itself: the new
+// windows it may open are handed to the view (newPageRequested) to become pages of their own,
+// only web addresses are followed (mailto: and tel: links go to the system's handler), and
+// requests for devices, location or notifications are denied.
 class MainFrameRequests;
 
 class EnginePage : public QWebEnginePage {
@@ -26,12 +27,16 @@ public:
     bool isFormPostAnswer() const { return showsFormPostAnswer; }
     // The user said to send the form again: reloads once with it.
     void reloadSendingTheFormAgain();
+    // Whether the page has shown a document of its own (anything but a first about:blank).
+    bool hasShownDocument() const { return shownDocument; }
 
     // The window is closing and the page has been asked: the question its beforeunload handler
     // raises is the one whether to leave.
     void setAskingToLeave(bool asking) { askingToLeave = asking; }
 
 Q_SIGNALS:
+    // A new window the page may open: to be accepted into a new page while this is delivered.
+    void newPageRequested(QWebEngineNewWindowRequest &request);
     void formResendAsked();
     // The user answered whether to leave the page (true) or to stay.
     void leaveAnswered(bool leave);
@@ -47,6 +52,7 @@ private:
     bool showsFormPostAnswer = false;
     bool formResendConfirmed = false;
     bool askingToLeave = false;
+    bool shownDocument = false;
 
     void handleNewWindowRequested(QWebEngineNewWindowRequest &request);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

@@ -5,6 +5,7 @@
 #include "webengine/CrashNotice.h"
 #include "webengine/EnginePage.h"
 #include "webengine/LoadNotification.h"
+#include "webengine/PageStack.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -13,29 +14,30 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QWebEngineCertificateError>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
 
 EngineWebView::EngineWebView(QWebEngineProfile *profile, WebViewHandlers handlers, QWidget *parent)
     : QWebEngineView(parent)
+    , profile(profile)
     , handlers(std::move(handlers))
-    , enginePage(new EnginePage(profile, this))
+    , pages(new PageStack(this))
     , recovery([this] { return clock.elapsed(); })
     , crashNotice(new CrashNotice(this))
-    , closeGuard(new CloseGuard(enginePage, parent->window(), this))
+    , closeGuard(new CloseGuard([this] { return shownPage(); }, parent->window(), this))
 {
     clock.start();
-    setPage(enginePage);
+    EnginePage *first = makePage();
+    pages->push(first);
+    setPage(first);
     crashNotice->hide();
     connect(crashNotice, &CrashNotice::reloadRequested, this,
             [this] { triggerPageAction(QWebEnginePage::Reload); });
-    connect(enginePage, &EnginePage::formResendAsked, this, &EngineWebView::handleFormResendAsked);
-    connect(page(), &QWebEnginePage::loadingChanged, this, &EngineWebView::handleLoadingChanged);
-    connect(page(), &QWebEnginePage::certificateError, this,
-            &EngineWebView::handleCertificateError);
-    connect(page(), &QWebEnginePage::urlChanged, this, &EngineWebView::handleUrlChanged);
-    connect(page(), &QWebEnginePage::renderProcessTerminated, this,
-            &EngineWebView::handleRenderProcessTerminated);
+    connect(profile, &QWebEngineProfile::downloadRequested, this,
+            &EngineWebView::handleDownloadRequested);
 
     retryTimer.setSingleShot(true);
     connect(&retryTimer, &QTimer::timeout, this, &EngineWebView::handleRetryDue);
@@ -49,6 +51,78 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, WebViewHandlers handler
     addAction(reload);
 }
 
+// A page of the stack. Its reports count only while it is the one shown.
+EnginePage *EngineWebView::makePage()
+{
+    auto *page = new EnginePage(profile, pages);
+    connect(page, &QWebEnginePage::loadingChanged, this,
+            [this, page](const QWebEngineLoadingInfo &info) {
+                if (page == shownPage())
+                    handleLoadingChanged(info);
+            });
+    connect(page, &QWebEnginePage::certificateError, this,
+            [this](QWebEngineCertificateError error) { handleCertificateError(error); });
+    connect(page, &QWebEnginePage::urlChanged, this, [this, page] {
+        if (page == shownPage())
+            handleUrlChanged();
+    });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this, page](QWebEnginePage::RenderProcessTerminationStatus status) {
+                if (page == shownPage())
+                    handleRenderProcessTerminated(status);
+            });
+    connect(page, &EnginePage::formResendAsked, this, [this, page] {
+        if (page == shownPage())
+            handleFormResendAsked();
+    });
+    connect(page, &EnginePage::newPageRequested, this, &EngineWebView::handleNewPageRequested);
+    connect(page, &QWebEnginePage::windowCloseRequested, this,
+            [this, page] { handlePageAskedToClose(page); });
+    return page;
+}
+
+EnginePage *EngineWebView::shownPage() const
+{
+    return static_cast<EnginePage *>(page());
+}
+
+int EngineWebView::pageCount() const
+{
+    return pages->depth();
+}
+
+// Another page is shown: the screen refreshes its flag from the notification it already has.
+void EngineWebView::showPage(EnginePage *page)
+{
+    stopRetrying();
+    recovery.resetCrashes();
+    crashNotice->hide();
+    documentLoading = page->isLoading();
+    setPage(page);
+    reportShownPage();
+}
+
+void EngineWebView::reportShownPage()
+{
+    reportedPosition = historyPosition();
+    const QUrl address = url();
+    handlers.loadStop(this, address.isEmpty() ? std::nullopt : std::optional<QUrl>(address));
+}
+
+void EngineWebView::returnToOpener()
+{
+    EnginePage *closing = shownPage();
+    if (pages->isFirst(closing))
+        return;
+    pages->remove(closing);
+    showPage(pages->top());
+}
+
+EngineWebView::HistoryPosition EngineWebView::historyPosition() const
+{
+    return {history()->count(), history()->currentItemIndex()};
+}
+
 // Qt answers synchronously; the answer is still handed over from the event loop so that the
 // screen sees the same contract as with any other engine.
 void EngineWebView::queryCanGoBack(QObject *context, std::function<void(bool)> answer)
@@ -56,7 +130,7 @@ void EngineWebView::queryCanGoBack(QObject *context, std::function<void(bool)> a
     QMetaObject::invokeMethod(
         context,
         [view = QPointer<EngineWebView>(this), answer = std::move(answer)] {
-            answer(view && view->history()->canGoBack());
+            answer(view && pageStackCanGoBack(view->pages->facts()));
         },
         Qt::QueuedConnection);
 }
@@ -71,17 +145,23 @@ void EngineWebView::goBack(QObject *context, std::function<void()> done)
                                           QStringLiteral("the web view is gone"));
                 return;
             }
-            QWebEngineHistory *history = view->history();
-            if (!history->canGoBack()) {
+            switch (pageStackStep(PageStackEvent::BackPressed, view->pages->facts())) {
+            case PageStackStep::StepBackInHistory: {
+                // Not QWebEnginePage::Back: that skips entries a page added without a user
+                // action, and may then do nothing although the query said true. One entry back
+                // agrees with the query.
+                QWebEngineHistory *history = view->history();
+                history->goToItem(history->backItem());
+                break;
+            }
+            case PageStackStep::ReturnToOpener:
+                view->returnToOpener();
+                break;
+            default:
                 reportUnhandledAsyncError(QStringLiteral("go back"),
                                           QStringLiteral("the history holds no earlier entry"));
                 return;
             }
-            // Not QWebEnginePage::Back: that skips entries a page added without a user action,
-            // and may then do nothing although canGoBack() said true. One entry back agrees
-            // with the query.
-            view->stepBackPending = true;
-            history->goToItem(history->backItem());
             done();
         },
         Qt::QueuedConnection);
@@ -90,6 +170,50 @@ void EngineWebView::goBack(QObject *context, std::function<void()> done)
 void EngineWebView::closeWithoutAsking()
 {
     closeGuard->closeWithoutAsking();
+}
+
+// The new window becomes a real page of the engine, shown on top of the one that opened it.
+void EngineWebView::handleNewPageRequested(QWebEngineNewWindowRequest &request)
+{
+    const PageStackStep step = pageStackStep(PageStackEvent::NewPageOpened, pages->facts());
+    EnginePage *page = makePage();
+    request.openIn(page);
+    pages->push(page);
+    if (step == PageStackStep::PushDroppingOldest)
+        pages->dropOldest();
+    showPage(page);
+}
+
+// A page's window.close(): a page that was opened as a new window closes and its opener comes
+// back; the first page stays. While the window itself is closing, the page only agrees to that.
+void EngineWebView::handlePageAskedToClose(EnginePage *page)
+{
+    if (closeGuard->isAsking() || !pages->contains(page))
+        return;
+    if (page != shownPage()) {
+        pages->remove(page); // a page underneath; the first one is never removed
+        return;
+    }
+    if (pageStackStep(PageStackEvent::PageAskedToClose, pages->facts()) ==
+        PageStackStep::ReturnToOpener)
+        returnToOpener();
+}
+
+// A new window that was only the way to a download closes by itself once the download has
+// been taken (after this signal, so that the page is not deleted while it is delivered).
+void EngineWebView::handleDownloadRequested(QWebEngineDownloadRequest *download)
+{
+    if (download->page() != shownPage() ||
+        pageStackStep(PageStackEvent::OnlyDownloaded, pages->facts()) !=
+            PageStackStep::ReturnToOpener)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, page = QPointer<QWebEnginePage>(download->page())] {
+            if (page && page == shownPage())
+                returnToOpener();
+        },
+        Qt::QueuedConnection);
 }
 
 QMenu *EngineWebView::createContextMenu()
@@ -109,8 +233,8 @@ void EngineWebView::contextMenuEvent(QContextMenuEvent *event)
 
 void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
 {
+    documentLoading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-        stepBackPending = false;
         crashNotice->hide();
         // A load of another address: the user went elsewhere.
         if (info.url() != failedAddress)
@@ -124,15 +248,17 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
         return;
     case LoadNotification::LoadStop:
         stopRetrying();
-        enginePage->setShowsFormPostAnswer(!enginePage->lastRequestWasPlainGet());
+        shownPage()->setShowsFormPostAnswer(!shownPage()->lastRequestWasPlainGet());
         if (info.url() != crashedAddress)
             recovery.resetCrashes();
+        reportedPosition = historyPosition();
         handlers.loadStop(this, address);
         return;
     case LoadNotification::LoadError:
         // The policy tries a plain GET again after network errors, and nothing else.
+        shownPage()->setShowsFormPostAnswer(!shownPage()->lastRequestWasPlainGet());
         if (const auto delay =
-                recovery.retryDelay({info.errorCode(), enginePage->lastRequestWasPlainGet()})) {
+                recovery.retryDelay({info.errorCode(), shownPage()->lastRequestWasPlainGet()})) {
             failedAddress = info.url();
             retryTimer.start(int(*delay));
         } else {
@@ -143,15 +269,15 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
     }
 }
 
-// A step back to an entry that the page made with history.pushState() stays in the same document:
-// the engine starts no load and reports none, only the new address. The screen refreshes its flag
-// after a step back only from a finished load, so such a step is reported as one.
-void EngineWebView::handleUrlChanged(const QUrl &url)
+// A step within one document (history.pushState, a fragment, a step back or forward to such
+// an entry) starts no load: the engine reports only the new address. Where the history moved,
+// it is reported as a finished load of the main document, once per step; replaceState() and
+// other changes that leave the history where it was are not.
+void EngineWebView::handleUrlChanged()
 {
-    if (!stepBackPending)
+    if (documentLoading || historyPosition() == reportedPosition)
         return;
-    stepBackPending = false;
-    handlers.loadStop(this, url.isEmpty() ? std::nullopt : std::optional<QUrl>(url));
+    reportShownPage();
 }
 
 // The error page of the failed load is still the current page: load it again.
@@ -183,7 +309,7 @@ void EngineWebView::handleFormResendAsked()
     question->setAttribute(Qt::WA_DeleteOnClose);
     connect(question, &QMessageBox::finished, this, [this, question, send] {
         if (question->clickedButton() == send)
-            enginePage->reloadSendingTheFormAgain();
+            shownPage()->reloadSendingTheFormAgain();
     });
     question->open();
 }
@@ -197,7 +323,8 @@ void EngineWebView::handleRenderProcessTerminated(
     if (status == QWebEnginePage::NormalTerminationStatus)
         return;
     crashedAddress = url();
-    if (recovery.afterCrash(enginePage->isFormPostAnswer()) == RecoveryPolicy::AfterCrash::Reload) {
+    if (recovery.afterCrash(shownPage()->isFormPostAnswer()) ==
+        RecoveryPolicy::AfterCrash::Reload) {
         triggerPageAction(QWebEnginePage::Reload);
         return;
     }

@@ -10,12 +10,21 @@
 class CloseGuard;
 class CrashNotice;
 class EnginePage;
-
+class PageStack;
 class QWebEngineCertificateError;
+class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
+class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 
 // A web view on Qt WebEngine that reports its main-frame loads as the screen's notifications.
+//
+// It shows one page of a stack (PageStack): new windows that a page opens become real pages of
+// the engine on top of it, and the screen's back action steps back through the shown page's
+// history and then to the page that opened it. A step within one document (history.pushState,
+// a fragment, a step back to such an entry) is reported as a finished load too, so that the
+// screen's back flag follows every step.
+//
 // It also recovers by itself where a desktop web view is expected to, as its RecoveryPolicy
 // decides: a plain GET that failed on the network is tried again while its error page is shown,
 // a crashed page is loaded again once in a while and otherwise shows a notice with a button
@@ -31,6 +40,8 @@ public:
 
     // The next close of the window goes through without asking the page (an end from outside).
     void closeWithoutAsking();
+    // How many pages the view holds: the first and those opened from it.
+    int pageCount() const;
 
     // The engine's context menu without the entries that open developer tools or page source.
     QMenu *createContextMenu();
@@ -40,18 +51,37 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    EnginePage *makePage();
+    EnginePage *shownPage() const;
+    void showPage(EnginePage *page);
+    void returnToOpener();
+    void reportShownPage();
+
     void handleLoadingChanged(const QWebEngineLoadingInfo &info);
     void handleCertificateError(QWebEngineCertificateError error);
-    void handleUrlChanged(const QUrl &url);
+    void handleUrlChanged();
+    void handleNewPageRequested(QWebEngineNewWindowRequest &request);
+    void handlePageAskedToClose(EnginePage *page);
+    void handleDownloadRequested(QWebEngineDownloadRequest *download);
     void handleRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
     void handleRetryDue();
     void handleFormResendAsked();
     void stopRetrying();
 
+    QWebEngineProfile *profile;
     WebViewHandlers handlers;
-    EnginePage *enginePage;
-    // A step back was commanded and no load has started for it yet.
-    bool stepBackPending = false;
+    PageStack *pages;
+
+    // Where the shown page's history stood at the last report, to tell a step within one
+    // document (the position moves) from a replaceState() (it stays).
+    struct HistoryPosition {
+        int count = 0;
+        int index = 0;
+        bool operator==(const HistoryPosition &) const = default;
+    };
+    HistoryPosition historyPosition() const;
+    HistoryPosition reportedPosition;
+    bool documentLoading = false; // a load of a new document is under way
 
     QElapsedTimer clock;
     RecoveryPolicy recovery;

@@ -1,0 +1,33 @@
+#include "webengine/PageStack.h"
+
+#include "webengine/EnginePage.h"
+
+#include <QWebEngineHistory>
+
+PageStack::PageStack(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool PageStack::contains(const EnginePage *page) const
+{
+    return std::find(pages.cbegin(), pages.cend(), page) != pages.cend();
+}
+
+PageStackFacts PageStack::facts() const
+{
+    return {depth(), top()->history()->canGoBack(), top()->hasShownDocument()};
+}
+
+void PageStack::push(EnginePage *page)
+{
+    page->setParent(this);
+    pages.append(page);
+}
+
+void PageStack::remove(EnginePage *page)
+{
+    if (pages.size() < 2 || !pages.removeOne(page))
+        return;
+    page->deleteLater();
+}

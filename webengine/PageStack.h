@@ -1,0 +1,33 @@
+#pragma once
+
+#include "webengine/PageStackPolicy.h"
+
+#include <QList>
+#include <QObject>
+
+class EnginePage;
+
+// The pages of one web view: the first at the bottom, the pages it opened above it. It owns
+// them; the view shows the top one.
+class PageStack : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PageStack(QObject *parent);
+
+    EnginePage *top() const { return pages.constLast(); }
+    int depth() const { return int(pages.size()); }
+    bool isFirst(const EnginePage *page) const { return page == pages.constFirst(); }
+    bool contains(const EnginePage *page) const;
+    // The facts the stack's decisions are told about the top page.
+    PageStackFacts facts() const;
+
+    void push(EnginePage *page);
+    // Removes a page (never the last one) and deletes it from the event loop, so that the
+    // engine is done with any signal of it that is being delivered.
+    void remove(EnginePage *page);
+    void dropOldest() { remove(pages.constFirst()); }
+
+private:
+    QList<EnginePage *> pages;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+// The web view shows one page of a stack: the service's first page at the bottom, above it the
+// pages it opened as new windows, each alive while the ones above it are, so that
+// window.opener and its messages work. What a step back, a page's window.close(), a new page,
+// or a new page that only downloaded leads to is decided here from plain facts.
+enum class PageStackEvent {
+    BackPressed,      // the screen's back action
+    PageAskedToClose, // the shown page called window.close()
+    OnlyDownloaded,   // the shown page's first navigation turned into a download
+    NewPageOpened,    // the shown page opened a new window
+};
+
+struct PageStackFacts {
+    int depth = 1;                       // pages in the stack, the shown one on top
+    bool shownCanGoBackInItself = false; // the shown page's own history has an earlier entry
+    bool shownHasShownADocument = false; // the shown page has shown anything but about:blank
+};
+
+enum class PageStackStep {
+    Nothing,
+    StepBackInHistory, // one entry back in the shown page's own history
+    ReturnToOpener,    // close the shown page and show the one below it
+    Push,              // show the new page on top
+    PushDroppingOldest // show it on top, dropping the bottom page to stay within the bound
+};
+
+inline constexpr int pageStackBound = 20;
+
+PageStackStep pageStackStep(PageStackEvent event, const PageStackFacts &facts);
+
+// Whether the screen's back action can do anything: a step back in the shown page, or a
+// return to the page that opened it.
+bool pageStackCanGoBack(const PageStackFacts &facts);
