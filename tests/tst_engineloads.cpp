@@ -3,9 +3,9 @@
 #include "support/EngineTestMain.h"
 #include "support/Notifications.h"
 #include "support/TestHttpsServer.h"
+#include "webengine/EngineLoadReport.h"
 #include "webengine/EngineWebView.h"
 #include "webengine/EngineWebViewComponent.h"
-#include "webengine/LoadNotification.h"
 
 #include <QMetaEnum>
 #include <QSignalSpy>
@@ -69,7 +69,7 @@ void EngineLoads::everyEngineReportIsMapped()
         for (int d = 0; d < domains.keyCount(); ++d) {
             const auto status = QWebEngineLoadingInfo::LoadStatus(statuses.value(s));
             const auto domain = QWebEngineLoadingInfo::ErrorDomain(domains.value(d));
-            QVERIFY2(loadNotificationFor(status, domain).has_value(),
+            QVERIFY2(loadStatusOf(status).has_value() && loadErrorDomainOf(domain).has_value(),
                      qPrintable(u"%1 in %2 is not mapped"_s.arg(statuses.key(s), domains.key(d))));
         }
     }

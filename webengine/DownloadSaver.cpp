@@ -1,8 +1,8 @@
 #include "webengine/DownloadSaver.h"
 
+#include "webengine/DownloadFileNames.h"
+
 #include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QWebEngineDownloadRequest>
 
 DownloadSaver::DownloadSaver(const QString &folder, QObject *parent)
@@ -17,51 +17,12 @@ void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
         download->cancel();
         return;
     }
-    const QString name =
-        freeFileName(folder, safeFileName(download->suggestedFileName()), inProgress);
+    const QString name = freeDownloadFileName(
+        folder, safeDownloadFileName(download->suggestedFileName()), inProgress);
     inProgress.insert(name);
     connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this,
             [this, name] { inProgress.remove(name); });
     download->setDownloadDirectory(folder);
     download->setDownloadFileName(name);
     download->accept();
-}
-
-QString DownloadSaver::safeFileName(const QString &suggested)
-{
-    // The last part of any path, whichever separator it uses.
-    QString name = suggested.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
-    static const QRegularExpression forbidden(QStringLiteral("[\\x00-\\x1f<>:\"|?*\\x7f]"));
-    name.remove(forbidden);
-    // Windows drops trailing dots and spaces; a leading dot would hide the file.
-    while (!name.isEmpty() && (name.front() == u'.' || name.front() == u' '))
-        name.remove(0, 1);
-    while (!name.isEmpty() && (name.back() == u'.' || name.back() == u' '))
-        name.chop(1);
-    if (name.isEmpty())
-        return QStringLiteral("download");
-    static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    if (device.match(name.section(u'.', 0, 0)).hasMatch())
-        name.prepend(u'_');
-    return name.left(200);
-}
-
-QString DownloadSaver::freeFileName(const QString &folder, const QString &name,
-                                    const QSet<QString> &taken)
-{
-    const QDir directory(folder);
-    const auto isFree = [&](const QString &candidate) {
-        return !taken.contains(candidate) && !QFileInfo::exists(directory.filePath(candidate));
-    };
-    if (isFree(name))
-        return name;
-    const qsizetype dot = name.indexOf(u'.');
-    const QString base = dot > 0 ? name.left(dot) : name;
-    const QString extension = dot > 0 ? name.mid(dot) : QString();
-    for (int number = 1;; ++number) {
-        const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(number).arg(extension);
-        if (isFree(candidate))
-            return candidate;
-    }
 }

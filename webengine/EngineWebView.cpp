@@ -3,8 +3,8 @@
 #include "screen/AsyncErrors.h"
 #include "webengine/CloseGuard.h"
 #include "webengine/CrashNotice.h"
+#include "webengine/EngineLoadReport.h"
 #include "webengine/EnginePage.h"
-#include "webengine/LoadNotification.h"
 #include "webengine/PageStack.h"
 
 #include <QAction>
@@ -242,8 +242,12 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
     }
     const std::optional<QUrl> address =
         info.url().isEmpty() ? std::nullopt : std::optional<QUrl>(info.url());
-    switch (loadNotificationFor(info.status(), info.errorDomain())
-                .value_or(LoadNotification::LoadError)) {
+    // A report this program does not know is taken for an error.
+    const std::optional<LoadStatus> status = loadStatusOf(info.status());
+    const std::optional<LoadErrorDomain> domain = loadErrorDomainOf(info.errorDomain());
+    const LoadNotification notification =
+        status && domain ? loadNotificationFor(*status, *domain) : LoadNotification::LoadError;
+    switch (notification) {
     case LoadNotification::None:
         return;
     case LoadNotification::LoadStop:

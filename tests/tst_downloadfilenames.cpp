@@ -1,12 +1,12 @@
 // Where a download lands: the name a site suggests, made safe and free in the folder.
-#include "webengine/DownloadSaver.h"
+#include "webengine/DownloadFileNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-class DownloadSaverTest : public QObject {
+class DownloadFileNamesTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -14,7 +14,7 @@ private Q_SLOTS:
     void fileName();
 };
 
-void DownloadSaverTest::fileName_data()
+void DownloadFileNamesTest::fileName_data()
 {
     QTest::addColumn<QString>("suggested");
     QTest::addColumn<QStringList>("existing");
@@ -43,7 +43,7 @@ void DownloadSaverTest::fileName_data()
     QTest::newRow("not a device") << "console.txt" << QStringList{} << "console.txt";
 }
 
-void DownloadSaverTest::fileName()
+void DownloadFileNamesTest::fileName()
 {
     QFETCH(QString, suggested);
     QFETCH(QStringList, existing);
@@ -54,13 +54,12 @@ void DownloadSaverTest::fileName()
         QFile file(QDir(folder.path()).filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    const QString name =
-        DownloadSaver::freeFileName(folder.path(), DownloadSaver::safeFileName(suggested));
+    const QString name = freeDownloadFileName(folder.path(), safeDownloadFileName(suggested));
     QCOMPARE(name, expected);
     // Whatever the site said, the file stays directly inside the folder.
     QCOMPARE(QFileInfo(QDir(folder.path()).filePath(name)).absolutePath(),
              QFileInfo(folder.path()).absoluteFilePath());
 }
 
-QTEST_GUILESS_MAIN(DownloadSaverTest)
-#include "tst_downloadsaver.moc"
+QTEST_GUILESS_MAIN(DownloadFileNamesTest)
+#include "tst_downloadfilenames.moc"
