@@ -20,7 +20,6 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QUrlQuery>
 #include <QWebEngineHistory>
 
 #include <csignal>
@@ -70,7 +69,6 @@ private Q_SLOTS:
 private:
     EngineWebView *open(const QUrl &address);
     void sendOrder(const HttpResponse &order);
-    QPoint centreOf(const QString &id);
     int stops() const { return recorder.count("stop"); }
     int errors() const { return recorder.count("error"); }
 
@@ -88,13 +86,7 @@ void EngineFaults::initTestCase()
 {
     QVERIFY(server.listen());
     server.route("/plain.txt", HttpResponse{200, "text/plain", {}, "plain text"});
-    server.route("/attachment", [](const HttpRequest &request) {
-        const QByteArray name = QUrlQuery(request.target).queryItemValue("name").toUtf8();
-        return HttpResponse{200,
-                            "application/octet-stream",
-                            {{"Content-Disposition", "attachment; filename=\"" + name + "\""}},
-                            "attached " + name};
-    });
+    server.route("/attachment", &TestHttpsServer::attachment);
     for (const char *scheme : {"mailto", "tel", "calc", "file"})
         QDesktopServices::setUrlHandler(scheme, this, "handleUrl");
     // The program's refusals are logged at debug level; some rows wait for them.
@@ -123,15 +115,6 @@ EngineWebView *EngineFaults::open(const QUrl &address)
     view->resize(window->size());
     window->show();
     return view;
-}
-
-QPoint EngineFaults::centreOf(const QString &id)
-{
-    const QVariantList box =
-        evaluate(view, u"(r => [r.x + r.width / 2, r.y + r.height / 2])"
-                       "(document.getElementById('%1').getBoundingClientRect())"_s.arg(id))
-            .toList();
-    return QPoint(box.value(0).toInt(), box.value(1).toInt());
 }
 
 void EngineFaults::failedLoadIsTriedAgainUntilTheServerAnswers()
@@ -314,7 +297,7 @@ void EngineFaults::closingAsksWhereThePageAsks()
     open(server.url("/leave.html"));
     QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
     // The page may ask only after the user has done something in it.
-    clickInPage(view, centreOf("text"), Qt::LeftButton, QPoint(600, 300));
+    clickInPage(view, centreOfElement(view, "text"), Qt::LeftButton, QPoint(600, 300));
     if (page == "text")
         evaluate(view, "document.getElementById('text').value = 'a letter not sent'");
     // A renderer that answers nothing at all: stopped.
@@ -457,7 +440,7 @@ void EngineFaults::newWindowsAndSchemes()
     if (element.startsWith("script:"))
         evaluate(view, element.mid(7));
     else
-        clickInPage(view, centreOf(element), Qt::LeftButton, QPoint(600, 20));
+        clickInPage(view, centreOfElement(view, element), Qt::LeftButton, QPoint(600, 20));
     if (path != "/faults.html")
         QTRY_COMPARE_WITH_TIMEOUT(view->url().path(), path, 15000);
     QTest::qWait(1500);
@@ -497,7 +480,7 @@ void EngineFaults::downloads()
     open(server.url("/faults.html"));
     QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
     if (how.startsWith('#'))
-        clickInPage(view, centreOf(how.mid(1)), Qt::LeftButton, QPoint(600, 20));
+        clickInPage(view, centreOfElement(view, how.mid(1)), Qt::LeftButton, QPoint(600, 20));
     else
         view->load(server.url(how.section('?', 0, 0)).toString() + '?' + how.section('?', 1));
 

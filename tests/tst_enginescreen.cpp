@@ -14,7 +14,6 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolButton>
-#include <QUrlQuery>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
@@ -67,13 +66,7 @@ void EngineScreen::initTestCase()
             return HttpResponse{403, "text/html", {}, "<h1>Forbidden: unknown origin</h1>"};
         return HttpResponse{200, "text/html", {}, "<h1>Allowed</h1>"};
     });
-    server.route("/attachment", [](const HttpRequest &request) {
-        const QByteArray name = QUrlQuery(request.target).queryItemValue("name").toUtf8();
-        return HttpResponse{200,
-                            "application/octet-stream",
-                            {{"Content-Disposition", "attachment; filename=\"" + name + "\""}},
-                            "attached " + name};
-    });
+    server.route("/attachment", &TestHttpsServer::attachment);
 }
 
 // Each step is "ACTION [ARGUMENT] => FLAG [xN] [@PATH]": after the action the screen rebuilds
@@ -315,12 +308,7 @@ void EngineScreen::openOpener(ShownScreen &screen)
 
 void EngineScreen::click(ShownScreen &screen, const QString &id)
 {
-    const QVariantList box =
-        evaluate(screen.view, u"(r => [r.x + r.width / 2, r.y + r.height / 2])"
-                              "(document.getElementById('%1').getBoundingClientRect())"_s.arg(id))
-            .toList();
-    clickInPage(screen.view, QPoint(box.value(0).toInt(), box.value(1).toInt()), Qt::LeftButton,
-                QPoint(600, 400));
+    clickInPage(screen.view, centreOfElement(screen.view, id), Qt::LeftButton, QPoint(600, 400));
 }
 
 // As Jupyter opens a notebook: the window comes first, empty, and gets its address later.

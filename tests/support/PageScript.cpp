@@ -31,6 +31,16 @@ QString probe(QWebEngineView *view, const QString &script)
     return answered ? result.toString() : QStringLiteral("(no result)");
 }
 
+QPoint centreOfElement(QWebEngineView *view, const QString &id)
+{
+    const QVariantList box =
+        evaluate(view, QStringLiteral("(r => [r.x + r.width / 2, r.y + r.height / 2])"
+                                      "(document.getElementById('%1').getBoundingClientRect())")
+                           .arg(id))
+            .toList();
+    return QPoint(box.value(0).toInt(), box.value(1).toInt());
+}
+
 namespace {
 
 void sendClick(QWidget *input, QPoint where, Qt::MouseButton button)

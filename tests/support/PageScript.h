@@ -13,6 +13,9 @@ QVariant evaluate(QWebEngineView *view, const QString &script);
 // ("(no result)" when nothing came within 10 seconds).
 QString probe(QWebEngineView *view, const QString &script);
 
+// The centre of the page's element with the given id, in the view's coordinates.
+QPoint centreOfElement(QWebEngineView *view, const QString &id);
+
 // A click of the mouse into the page, as the window system delivers it. The engine may hold
 // the first input back until it has taken some, so the page is first clicked at `warmUp`
 // (somewhere harmless) until it has seen a click there.

@@ -6,6 +6,7 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTimer>
+#include <QUrlQuery>
 
 namespace {
 
@@ -87,6 +88,15 @@ void TestHttpsServer::route(const QString &path,
 void TestHttpsServer::route(const QString &path, const HttpResponse &response)
 {
     route(path, [response](const HttpRequest &) { return response; });
+}
+
+HttpResponse TestHttpsServer::attachment(const HttpRequest &request)
+{
+    const QByteArray name = QUrlQuery(request.target).queryItemValue("name").toUtf8();
+    return HttpResponse{200,
+                        "application/octet-stream",
+                        {{"Content-Disposition", "attachment; filename=\"" + name + "\""}},
+                        "attached " + name};
 }
 
 int TestHttpsServer::requestCount(const QString &path) const

@@ -46,6 +46,8 @@ public:
 
     void route(const QString &path, std::function<HttpResponse(const HttpRequest &)> handler);
     void route(const QString &path, const HttpResponse &response);
+    // A download: "attached NAME" as the file NAME given in the query (?name=NAME).
+    static HttpResponse attachment(const HttpRequest &request);
     // Serves the files of `folder` in place of the fixture pages.
     void setDocumentRoot(const QString &folder) { documentRoot = folder; }
 
