@@ -6,12 +6,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class DownloadFileNamesTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void fileName_data();
     void fileName();
+    void numberingHasAnEnd();
+    void downloadsInProgressCountAsTaken();
 };
 
 void DownloadFileNamesTest::fileName_data()
@@ -41,6 +45,34 @@ void DownloadFileNamesTest::fileName_data()
     QTest::newRow("device name") << "CON.txt" << QStringList{} << "_CON.txt";
     QTest::newRow("device name, lower case") << "lpt1" << QStringList{} << "_lpt1";
     QTest::newRow("not a device") << "console.txt" << QStringList{} << "console.txt";
+    QTest::newRow("device name with a space") << "CON .txt" << QStringList{} << "_CON .txt";
+    QTest::newRow("device name, two extensions") << "con.tar.gz" << QStringList{} << "_con.tar.gz";
+    QTest::newRow("device name COM0") << "COM0" << QStringList{} << "_COM0";
+    QTest::newRow("device name, superscript digit")
+        << u"LPT\u00B9.txt"_s << QStringList{} << u"_LPT\u00B9.txt"_s;
+    QTest::newRow("console input") << "CONIN$" << QStringList{} << "_CONIN$";
+    QTest::newRow("console output") << "conout$.log" << QStringList{} << "_conout$.log";
+    QTest::newRow("right-to-left override")
+        << u"invoice\u202Egpj.exe"_s << QStringList{} << "invoicegpj.exe";
+    QTest::newRow("other bidi controls")
+        << u"a\u200Eb\u200Fc\u202Ad\u2066e\u2069.txt"_s << QStringList{} << "abcde.txt";
+    QTest::newRow("zero-width characters")
+        << u"re\u200Bpo\u200Drt\uFEFF.pdf"_s << QStringList{} << "report.pdf";
+    QTest::newRow("long: cut, the extension kept")
+        << QString(250, u'a') + ".pdf" << QStringList{} << QString(196, u'a') + ".pdf";
+    QTest::newRow("long: the cut never ends in a dot or space")
+        << QString(194, u'a') + " .  " + QString(20, u'b') + ".pdf" << QStringList{}
+        << QString(194, u'a') + ".pdf";
+    QTest::newRow("long: the cut never splits a surrogate pair")
+        << QString(195, u'a') + u"\U0001F600\U0001F600"_s + ".txt" << QStringList{}
+        << QString(195, u'a') + ".txt";
+    QTest::newRow("long and taken: the number fits")
+        << QString(250, u'a') + ".pdf" << QStringList{QString(196, u'a') + ".pdf"}
+        << QString(192, u'a') + " (1).pdf";
+    QTest::newRow("taken in another case")
+        << "report.pdf" << QStringList{"Report.PDF"} << "report (1).pdf";
+    QTest::newRow("a dot inside the name")
+        << "report.final.pdf" << QStringList{"report.final.pdf"} << "report.final (1).pdf";
 }
 
 void DownloadFileNamesTest::fileName()
@@ -54,11 +86,35 @@ void DownloadFileNamesTest::fileName()
         QFile file(QDir(folder.path()).filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    const QString name = freeDownloadFileName(folder.path(), safeDownloadFileName(suggested));
+    const QString name =
+        freeDownloadFileName(folder.path(), safeDownloadFileName(suggested)).value_or("(none)");
     QCOMPARE(name, expected);
+    QVERIFY(name.size() <= longestDownloadFileName);
     // Whatever the site said, the file stays directly inside the folder.
     QCOMPARE(QFileInfo(QDir(folder.path()).filePath(name)).absolutePath(),
              QFileInfo(folder.path()).absoluteFilePath());
+}
+
+void DownloadFileNamesTest::numberingHasAnEnd()
+{
+    QTemporaryDir folder;
+    QSet<QString> taken{"report.pdf"};
+    for (int number = 1; number < mostNumberedDownloadNames; ++number)
+        taken.insert(QStringLiteral("report (%1).pdf").arg(number));
+    QCOMPARE(
+        freeDownloadFileName(folder.path(), "report.pdf", taken),
+        std::optional<QString>(QStringLiteral("report (%1).pdf").arg(mostNumberedDownloadNames)));
+    taken.insert(QStringLiteral("report (%1).pdf").arg(mostNumberedDownloadNames));
+    QCOMPARE(freeDownloadFileName(folder.path(), "report.pdf", taken), std::nullopt);
+}
+
+// A download still being written has no file of its final name yet: its name is taken anyway,
+// in any case.
+void DownloadFileNamesTest::downloadsInProgressCountAsTaken()
+{
+    QTemporaryDir folder;
+    QCOMPARE(freeDownloadFileName(folder.path(), "report.pdf", {"REPORT.pdf"}),
+             std::optional<QString>("report (1).pdf"));
 }
 
 QTEST_GUILESS_MAIN(DownloadFileNamesTest)

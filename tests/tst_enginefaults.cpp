@@ -404,6 +404,9 @@ void EngineFaults::newWindowsAndSchemes_data()
     QTest::newRow("mailto: goes to the system")
         << "mailto"
         << "/faults.html" << QStringList{"mailto:someone@example.com"} << QString();
+    QTest::newRow("mailto: goes to the system without an attachment")
+        << "mailattach"
+        << "/faults.html" << QStringList{"mailto:a@example.com?subject=Hi"} << QString();
     QTest::newRow("tel: goes to the system")
         << "tel"
         << "/faults.html" << QStringList{"tel:+15551234"} << QString();

@@ -13,6 +13,8 @@ private Q_SLOTS:
     void navigation();
     void newWindow_data();
     void newWindow();
+    void systemHandlerAddress_data();
+    void systemHandlerAddress();
 };
 
 void NavigationPolicyTest::navigation_data()
@@ -68,6 +70,49 @@ void NavigationPolicyTest::newWindow()
     QFETCH(bool, userInitiated);
     QFETCH(NavigationDecision, decision);
     QCOMPARE(newWindowDecision(QUrl(target), userInitiated), decision);
+}
+
+void NavigationPolicyTest::systemHandlerAddress_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("handed"); // "-": nothing reaches the system
+
+    QTest::newRow("mail address") << "mailto:a@example.com"
+                                  << "mailto:a@example.com";
+    QTest::newRow("mail with subject and body") << "mailto:a@example.com?subject=Hi&body=See%20you"
+                                                << "mailto:a@example.com?subject=Hi&body=See%20you";
+    QTest::newRow("mail with cc and bcc")
+        << "mailto:a@example.com?cc=b@example.com&bcc=c@example.com"
+        << "mailto:a@example.com?cc=b@example.com&bcc=c@example.com";
+    QTest::newRow("an attachment is dropped") << "mailto:a@example.com?attach=/etc/passwd"
+                                              << "mailto:a@example.com";
+    QTest::newRow("attachment among kept fields")
+        << "mailto:a@example.com?subject=Hi&attachment=C:%5Csecret.txt&Attach=~/.ssh/id_rsa"
+        << "mailto:a@example.com?subject=Hi";
+    QTest::newRow("field names in another case are kept") << "mailto:a@example.com?SUBJECT=Hi"
+                                                          << "mailto:a@example.com?SUBJECT=Hi";
+    QTest::newRow("other fields are dropped") << "mailto:a@example.com?x-mailer=1&in-reply-to=2"
+                                              << "mailto:a@example.com";
+    QTest::newRow("plain number") << "tel:+15551234"
+                                  << "tel:+15551234";
+    QTest::newRow("number with separators") << "tel:+1-555-123-4"
+                                            << "tel:+1-555-123-4";
+    QTest::newRow("number with more than a number") << "tel:+1555;ext=1"
+                                                    << "-";
+    QTest::newRow("number with a query") << "tel:+1555?call=now"
+                                         << "-";
+    QTest::newRow("not a number") << "tel:javascript"
+                                  << "-";
+    QTest::newRow("another scheme") << "calc:1"
+                                    << "-";
+}
+
+void NavigationPolicyTest::systemHandlerAddress()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, handed);
+    const std::optional<QUrl> address = addressForSystemHandler(QUrl(link));
+    QCOMPARE(address ? address->toString(QUrl::FullyEncoded) : QStringLiteral("-"), handed);
 }
 
 QTEST_APPLESS_MAIN(NavigationPolicyTest)

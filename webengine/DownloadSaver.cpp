@@ -1,5 +1,6 @@
 #include "webengine/DownloadSaver.h"
 
+#include "screen/AsyncErrors.h"
 #include "webengine/DownloadFileNames.h"
 
 #include <QDir>
@@ -17,8 +18,14 @@ void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
         download->cancel();
         return;
     }
-    const QString name = freeDownloadFileName(
+    const std::optional<QString> free = freeDownloadFileName(
         folder, safeDownloadFileName(download->suggestedFileName()), inProgress);
+    if (!free) {
+        qCWarning(tarnwellLog, "No free name for a download in the Downloads folder");
+        download->cancel();
+        return;
+    }
+    const QString name = *free;
     inProgress.insert(name);
     connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this,
             [this, name] { inProgress.remove(name); });

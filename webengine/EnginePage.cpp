@@ -78,8 +78,11 @@ bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
     case NavigationDecision::LoadHere:
         return true;
     case NavigationDecision::HandToSystem:
-        QDesktopServices::openUrl(url);
-        return false;
+        if (const std::optional<QUrl> address = addressForSystemHandler(url)) {
+            QDesktopServices::openUrl(*address);
+            return false;
+        }
+        break;
     case NavigationDecision::Refuse:
         break;
     }

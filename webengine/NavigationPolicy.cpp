@@ -1,6 +1,8 @@
 #include "webengine/NavigationPolicy.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+#include <QUrlQuery>
 
 namespace {
 
@@ -26,4 +28,27 @@ NavigationDecision newWindowDecision(const QUrl &target, bool userInitiated)
 {
     return userInitiated && isWebAddress(target) ? NavigationDecision::LoadHere
                                                  : NavigationDecision::Refuse;
+}
+
+std::optional<QUrl> addressForSystemHandler(const QUrl &link)
+{
+    if (link.scheme() == "tel") {
+        static const QRegularExpression number(QStringLiteral("^\\+?[0-9 ()./-]{1,32}$"));
+        if (!number.match(link.path()).hasMatch() || link.hasQuery() || link.hasFragment())
+            return std::nullopt;
+        return link;
+    }
+    if (link.scheme() != "mailto")
+        return std::nullopt;
+    static const QStringList kept{"subject", "body", "cc", "bcc"};
+    const QUrlQuery query(link);
+    QUrlQuery cleaned;
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyEncoded))
+        if (kept.contains(QUrl::fromPercentEncoding(key.toUtf8()).toLower()))
+            cleaned.addQueryItem(key, value);
+    QUrl address(link);
+    address.setFragment(QString());
+    address.setQuery(cleaned.isEmpty() ? QString() : cleaned.query(QUrl::FullyEncoded),
+                     QUrl::StrictMode);
+    return address;
 }
