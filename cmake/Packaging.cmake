@@ -17,6 +17,11 @@ if(WIN32)
     qt_generate_deploy_app_script(TARGET tarnwell OUTPUT_SCRIPT deploy_script
         NO_UNSUPPORTED_PLATFORM_ERROR)
     install(SCRIPT ${deploy_script})
+    # libpsl's DLL lies beside the program too (windeployqt copies Qt's only).
+    find_file(PSL_RUNTIME NAMES psl.dll libpsl.dll psl-5.dll libpsl-5.dll PATH_SUFFIXES bin)
+    if(PSL_RUNTIME)
+        install(FILES ${PSL_RUNTIME} DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
 
     set(CPACK_GENERATOR NSIS)
     set(CPACK_NSIS_DISPLAY_NAME "Tarnwell")

@@ -87,7 +87,7 @@ void EngineFaults::initTestCase()
     QVERIFY(server.listen());
     server.route("/plain.txt", HttpResponse{200, "text/plain", {}, "plain text"});
     server.route("/attachment", &TestHttpsServer::attachment);
-    for (const char *scheme : {"mailto", "tel", "calc", "file"})
+    for (const char *scheme : {"mailto", "tel", "calc", "file", "https", "http"})
         QDesktopServices::setUrlHandler(scheme, this, "handleUrl");
     // The program's refusals are logged at debug level; some rows wait for them.
     QLoggingCategory::setFilterRules(u"tarnwell.debug=true"_s);
@@ -99,7 +99,7 @@ void EngineFaults::init()
     recorder = NotificationRecorder();
     handedToSystem.clear();
     window.emplace();
-    window->resize(800, 750);
+    window->resize(800, 960);
 }
 
 void EngineFaults::cleanup()
@@ -407,6 +407,20 @@ void EngineFaults::newWindowsAndSchemes_data()
     QTest::newRow("mailto: goes to the system without an attachment")
         << "mailattach"
         << "/faults.html" << QStringList{"mailto:a@example.com?subject=Hi"} << QString();
+    // The service is localhost; 127.0.0.1 is another site.
+    QTest::newRow("a link to another site goes to the browser")
+        << "othersite"
+        << "/faults.html" << QStringList{"OTHER"} << QString();
+    QTest::newRow("a new window of another site goes to the browser")
+        << "othersiteblank"
+        << "/faults.html" << QStringList{"OTHER"} << QString();
+    const QString dataRefused = u"Refused a new window for a data: address"_s;
+    QTest::newRow("data: through target=_blank stays out")
+        << "datablank"
+        << "/faults.html" << QStringList{} << dataRefused;
+    QTest::newRow("data: through window.open stays out")
+        << "dataopen"
+        << "/faults.html" << QStringList{} << dataRefused;
     QTest::newRow("tel: goes to the system")
         << "tel"
         << "/faults.html" << QStringList{"tel:+15551234"} << QString();
@@ -437,6 +451,10 @@ void EngineFaults::newWindowsAndSchemes()
 
     open(server.url("/faults.html"));
     QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
+    const QString otherSite = u"https://127.0.0.1:%1/page2.html"_s.arg(server.port());
+    handed.replaceInStrings(u"OTHER"_s, otherSite);
+    if (element.startsWith(u"othersite"_s))
+        evaluate(view, u"document.getElementById('%1').href = '%2'"_s.arg(element, otherSite));
     // The test fails unless the program itself logs the refusal.
     if (!refusal.isEmpty())
         QTest::ignoreMessage(QtDebugMsg, qPrintable(refusal));
@@ -449,6 +467,8 @@ void EngineFaults::newWindowsAndSchemes()
     QTest::qWait(1500);
     QCOMPARE(view->url().path(), path);
     QCOMPARE(handedToSystem, handed);
+    if (handed.contains(otherSite))
+        QCOMPARE(server.requestCount("/page2.html"), 0); // nothing of it loaded in the window
     QVERIFY(window->isVisible());
     // The hostile page stays as it was; a new window is a page of its own above it.
     QCOMPARE(view->history()->count(), 1);

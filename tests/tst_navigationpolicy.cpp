@@ -1,5 +1,6 @@
 // Which navigations and new windows a page gets, decided from plain facts without the engine.
 #include "webengine/NavigationPolicy.h"
+#include "webengine/Sites.h"
 
 #include <QTest>
 
@@ -9,6 +10,8 @@ class NavigationPolicyTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void sites_data();
+    void sites();
     void navigation_data();
     void navigation();
     void newWindow_data();
@@ -17,28 +20,97 @@ private Q_SLOTS:
     void systemHandlerAddress();
 };
 
+namespace {
+const QUrl service("https://app.tarnwell.example.com/");
+const QUrl servicePage("https://app.tarnwell.example.com/projects");
+const QUrl providerPage("https://login.provider.example.org/authorize");
+} // namespace
+
+void NavigationPolicyTest::sites_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("site");
+    QTest::newRow("the service") << "app.tarnwell.com"
+                                 << "tarnwell.com";
+    QTest::newRow("its registrable domain") << "tarnwell.com"
+                                            << "tarnwell.com";
+    QTest::newRow("deeper") << "a.b.app.tarnwell.com"
+                            << "tarnwell.com";
+    QTest::newRow("upper case") << "App.Tarnwell.COM"
+                                << "tarnwell.com";
+    QTest::newRow("a two-part suffix") << "shop.example.co.uk"
+                                       << "example.co.uk";
+    QTest::newRow("a suffix run by a company") << "someone.github.io"
+                                               << "someone.github.io";
+    QTest::newRow("an IP address") << "127.0.0.1"
+                                   << "127.0.0.1";
+    QTest::newRow("localhost") << "localhost"
+                               << "localhost";
+    QTest::newRow("a public suffix itself") << "co.uk"
+                                            << "co.uk";
+}
+
+void NavigationPolicyTest::sites()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, site);
+    QCOMPARE(siteOf(host), site);
+}
+
+// The service is app.tarnwell.example.com, whose site is example.com.
 void NavigationPolicyTest::navigation_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("mainFrame");
     QTest::addColumn<bool>("linkClicked");
+    QTest::addColumn<QUrl>("currentPage");
     QTest::addColumn<NavigationDecision>("decision");
     using D = NavigationDecision;
 
-    QTest::newRow("https link") << "https://app.example.test/a" << true << true << D::LoadHere;
-    QTest::newRow("http by script") << "http://example.test/" << true << false << D::LoadHere;
-    QTest::newRow("frame with about:blank") << "about:blank" << false << false << D::LoadHere;
-    QTest::newRow("mailto: link") << "mailto:a@example.com" << true << true << D::HandToSystem;
-    QTest::newRow("tel: link") << "tel:+15551234" << true << true << D::HandToSystem;
-    QTest::newRow("mailto: by script") << "mailto:a@example.com" << true << false << D::Refuse;
+    QTest::newRow("link within the service")
+        << "https://app.tarnwell.example.com/a" << true << true << servicePage << D::LoadHere;
+    QTest::newRow("link to another host of the service's site")
+        << "https://files.example.com/x" << true << true << servicePage << D::LoadHere;
+    QTest::newRow("link to another site")
+        << "https://news.example.net/" << true << true << servicePage << D::SystemBrowser;
+    QTest::newRow("http link to another site")
+        << "http://example.org/" << true << true << servicePage << D::SystemBrowser;
+    QTest::newRow("link to a look-alike site, not counted by dots")
+        << "https://tarnwell.example.com.evil.example.net/" << true << true << servicePage
+        << D::SystemBrowser;
+    QTest::newRow("link to a site under a two-part suffix")
+        << "https://shop.example.co.uk/" << true << true << servicePage << D::SystemBrowser;
+    QTest::newRow("redirect or script to another site (a sign-in)")
+        << "https://login.provider.example.org/authorize" << true << false << servicePage
+        << D::LoadHere;
+    QTest::newRow("link within the provider's own site")
+        << "https://www.provider.example.org/help" << true << true << providerPage << D::LoadHere;
+    QTest::newRow("link in a frame to another site")
+        << "https://ads.example.net/" << false << true << servicePage << D::LoadHere;
+    QTest::newRow("frame with about:blank")
+        << "about:blank" << false << false << servicePage << D::LoadHere;
+    QTest::newRow("data: link at the top")
+        << "data:text/html,<h1>Sign in again</h1>" << true << true << servicePage << D::Refuse;
+    QTest::newRow("blob: link at the top")
+        << "blob:https://app.tarnwell.example.com/1" << true << true << servicePage << D::Refuse;
+    QTest::newRow("about: link at the top")
+        << "about:blank" << true << true << servicePage << D::Refuse;
+    QTest::newRow("data: by script, left to the engine")
+        << "data:text/html,x" << true << false << servicePage << D::LoadHere;
+    QTest::newRow("mailto: link") << "mailto:a@example.com" << true << true << servicePage
+                                  << D::HandToSystem;
+    QTest::newRow("tel: link") << "tel:+15551234" << true << true << servicePage << D::HandToSystem;
+    QTest::newRow("mailto: by script")
+        << "mailto:a@example.com" << true << false << servicePage << D::Refuse;
     QTest::newRow("mailto: link in a frame")
-        << "mailto:a@example.com" << false << true << D::Refuse;
-    QTest::newRow("file: link") << "file:///etc/passwd" << true << true << D::Refuse;
-    QTest::newRow("file: by script") << "file:///etc/passwd" << true << false << D::Refuse;
-    QTest::newRow("unknown scheme link") << "calc:1+1" << true << true << D::Refuse;
-    QTest::newRow("scheme in upper case") << "CALC:1" << true << true << D::Refuse;
-    QTest::newRow("javascript: link") << "javascript:alert(1)" << true << true << D::Refuse;
-    QTest::newRow("no scheme") << "relative/path" << true << true << D::Refuse;
+        << "mailto:a@example.com" << false << true << servicePage << D::Refuse;
+    QTest::newRow("file: link") << "file:///etc/passwd" << true << true << servicePage << D::Refuse;
+    QTest::newRow("filesystem: link") << "filesystem:https://app.tarnwell.example.com/t/x" << true
+                                      << true << servicePage << D::Refuse;
+    QTest::newRow("javascript: link")
+        << "javascript:alert(1)" << true << true << servicePage << D::Refuse;
+    QTest::newRow("unknown scheme link") << "calc:1+1" << true << true << servicePage << D::Refuse;
+    QTest::newRow("no scheme") << "relative/path" << true << true << servicePage << D::Refuse;
 }
 
 void NavigationPolicyTest::navigation()
@@ -46,30 +118,49 @@ void NavigationPolicyTest::navigation()
     QFETCH(QString, target);
     QFETCH(bool, mainFrame);
     QFETCH(bool, linkClicked);
+    QFETCH(QUrl, currentPage);
     QFETCH(NavigationDecision, decision);
-    QCOMPARE(navigationDecision({QUrl(target), mainFrame, linkClicked}), decision);
+    QCOMPARE(navigationDecision({QUrl(target), mainFrame, linkClicked, service, currentPage}),
+             decision);
 }
 
 void NavigationPolicyTest::newWindow_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("userInitiated");
+    QTest::addColumn<QUrl>("opener");
     QTest::addColumn<NavigationDecision>("decision");
     using D = NavigationDecision;
 
-    QTest::newRow("link from a click") << "https://app.example.test/b" << true << D::LoadHere;
-    QTest::newRow("without a user action") << "https://app.example.test/b" << false << D::Refuse;
-    QTest::newRow("file: from a click") << "file:///etc/passwd" << true << D::Refuse;
-    QTest::newRow("unknown scheme from a click") << "calc:1" << true << D::Refuse;
-    QTest::newRow("mailto: from a click") << "mailto:a@example.com" << true << D::Refuse;
+    QTest::newRow("the service's page from a click")
+        << "https://app.tarnwell.example.com/b" << true << servicePage << D::LoadHere;
+    QTest::newRow("empty, its address set later") << "" << true << servicePage << D::LoadHere;
+    QTest::newRow("about:blank, its address set later")
+        << "about:blank" << true << servicePage << D::LoadHere;
+    QTest::newRow("another site from a click")
+        << "https://news.example.net/" << true << servicePage << D::SystemBrowser;
+    QTest::newRow("the opener's own site")
+        << "https://www.provider.example.org/" << true << providerPage << D::LoadHere;
+    QTest::newRow("without a user action")
+        << "https://app.tarnwell.example.com/b" << false << servicePage << D::Refuse;
+    QTest::newRow("data:") << "data:text/html,<h1>Sign in again</h1>" << true << servicePage
+                           << D::Refuse;
+    QTest::newRow("blob:") << "blob:https://app.tarnwell.example.com/1" << true << servicePage
+                           << D::Refuse;
+    QTest::newRow("about: other than blank") << "about:srcdoc" << true << servicePage << D::Refuse;
+    QTest::newRow("javascript:") << "javascript:alert(1)" << true << servicePage << D::Refuse;
+    QTest::newRow("file:") << "file:///etc/passwd" << true << servicePage << D::Refuse;
+    QTest::newRow("unknown scheme") << "calc:1" << true << servicePage << D::Refuse;
+    QTest::newRow("mailto:") << "mailto:a@example.com" << true << servicePage << D::Refuse;
 }
 
 void NavigationPolicyTest::newWindow()
 {
     QFETCH(QString, target);
     QFETCH(bool, userInitiated);
+    QFETCH(QUrl, opener);
     QFETCH(NavigationDecision, decision);
-    QCOMPARE(newWindowDecision(QUrl(target), userInitiated), decision);
+    QCOMPARE(newWindowDecision({QUrl(target), userInitiated, service, opener}), decision);
 }
 
 void NavigationPolicyTest::systemHandlerAddress_data()

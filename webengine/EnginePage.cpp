@@ -14,8 +14,9 @@
 
 #include <utility>
 
-EnginePage::EnginePage(QWebEngineProfile *profile, QObject *parent)
+EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, QObject *parent)
     : QWebEnginePage(profile, parent)
+    , service(service)
     , mainFrameRequests(new MainFrameRequests(this))
 {
     setUrlRequestInterceptor(mainFrameRequests);
@@ -74,9 +75,13 @@ bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
             return false;
         }
     }
-    switch (navigationDecision({url, isMainFrame, type == NavigationTypeLinkClicked})) {
+    switch (navigationDecision(
+        {url, isMainFrame, type == NavigationTypeLinkClicked, service, this->url()})) {
     case NavigationDecision::LoadHere:
         return true;
+    case NavigationDecision::SystemBrowser:
+        QDesktopServices::openUrl(url);
+        return false;
     case NavigationDecision::HandToSystem:
         if (const std::optional<QUrl> address = addressForSystemHandler(url)) {
             QDesktopServices::openUrl(*address);
@@ -94,10 +99,17 @@ bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
 // opener, referrer and later changes of address work as in a browser.
 void EnginePage::handleNewWindowRequested(QWebEngineNewWindowRequest &request)
 {
-    if (newWindowDecision(request.requestedUrl(), request.isUserInitiated()) ==
-        NavigationDecision::LoadHere) {
+    switch (newWindowDecision(
+        {request.requestedUrl(), request.isUserInitiated(), service, this->url()})) {
+    case NavigationDecision::LoadHere:
         Q_EMIT newPageRequested(request);
         return;
+    case NavigationDecision::SystemBrowser:
+        QDesktopServices::openUrl(request.requestedUrl());
+        return;
+    case NavigationDecision::HandToSystem:
+    case NavigationDecision::Refuse:
+        break;
     }
     qCDebug(tarnwellLog, "Refused a new window for a %s: address",
             qUtf8Printable(request.requestedUrl().scheme()));

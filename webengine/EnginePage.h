@@ -17,7 +17,8 @@ class EnginePage : public QWebEnginePage {
     Q_OBJECT
 
 public:
-    EnginePage(QWebEngineProfile *profile, QObject *parent);
+    // `service`: the start address; its site is the service's.
+    EnginePage(QWebEngineProfile *profile, const QUrl &service, QObject *parent);
 
     // Whether the last main-frame request was a plain GET, without a body.
     bool lastRequestWasPlainGet() const;
@@ -48,6 +49,7 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 
 private:
+    QUrl service;
     MainFrameRequests *mainFrameRequests;
     bool showsFormPostAnswer = false;
     bool formResendConfirmed = false;

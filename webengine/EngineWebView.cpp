@@ -20,9 +20,11 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 
-EngineWebView::EngineWebView(QWebEngineProfile *profile, WebViewHandlers handlers, QWidget *parent)
+EngineWebView::EngineWebView(QWebEngineProfile *profile, const QUrl &service,
+                             WebViewHandlers handlers, QWidget *parent)
     : QWebEngineView(parent)
     , profile(profile)
+    , service(service)
     , handlers(std::move(handlers))
     , pages(new PageStack(this))
     , recovery([this] { return clock.elapsed(); })
@@ -54,7 +56,7 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, WebViewHandlers handler
 // A page of the stack. Its reports count only while it is the one shown.
 EnginePage *EngineWebView::makePage()
 {
-    auto *page = new EnginePage(profile, pages);
+    auto *page = new EnginePage(profile, service, pages);
     connect(page, &QWebEnginePage::loadingChanged, this,
             [this, page](const QWebEngineLoadingInfo &info) {
                 if (page == shownPage())

@@ -33,7 +33,9 @@ class EngineWebView : public QWebEngineView, public WebViewHandle {
     Q_OBJECT
 
 public:
-    EngineWebView(QWebEngineProfile *profile, WebViewHandlers handlers, QWidget *parent);
+    // `service`: the start address, whose site is the service's.
+    EngineWebView(QWebEngineProfile *profile, const QUrl &service, WebViewHandlers handlers,
+                  QWidget *parent);
 
     void queryCanGoBack(QObject *context, std::function<void(bool)> answer) override;
     void goBack(QObject *context, std::function<void()> done) override;
@@ -69,6 +71,7 @@ private:
     void stopRetrying();
 
     QWebEngineProfile *profile;
+    QUrl service;
     WebViewHandlers handlers;
     PageStack *pages;
 

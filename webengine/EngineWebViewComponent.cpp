@@ -29,7 +29,7 @@ EngineWebViewComponent::EngineWebViewComponent()
 QWidget *EngineWebViewComponent::createWebView(QWidget *parent, const QUrl &firstRequest,
                                                WebViewHandlers handlers)
 {
-    auto *view = new EngineWebView(&persistentProfile, handlers, parent);
+    auto *view = new EngineWebView(&persistentProfile, firstRequest, handlers, parent);
     views.removeAll(nullptr);
     views.append(view);
     handlers.created(view);

@@ -1,33 +1,59 @@
 #include "webengine/NavigationPolicy.h"
 
+#include "webengine/Sites.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrlQuery>
 
 namespace {
 
-bool isWebAddress(const QUrl &url)
+bool isHttp(const QUrl &url)
 {
-    static const QStringList schemes{"https", "http", "about", "data", "blob"};
+    return url.scheme() == "https" || url.scheme() == "http";
+}
+
+// Addresses of the web that are not pages of a site: fine in frames and for the engine's own
+// use, never the shown page from a click.
+bool isLocalWebAddress(const QUrl &url)
+{
+    static const QStringList schemes{"about", "data", "blob"};
     return schemes.contains(url.scheme());
+}
+
+bool isOwnSite(const QUrl &target, const QUrl &service, const QUrl &currentPage)
+{
+    return isSameSite(target, service) || isSameSite(target, currentPage);
 }
 
 } // namespace
 
 NavigationDecision navigationDecision(const NavigationFacts &facts)
 {
-    if (isWebAddress(facts.target))
+    const bool clickAtTop = facts.mainFrame && facts.linkClicked;
+    if (isHttp(facts.target)) {
+        if (clickAtTop && !isOwnSite(facts.target, facts.service, facts.currentPage))
+            return NavigationDecision::SystemBrowser;
         return NavigationDecision::LoadHere;
+    }
+    if (isLocalWebAddress(facts.target))
+        return clickAtTop ? NavigationDecision::Refuse : NavigationDecision::LoadHere;
     const QString scheme = facts.target.scheme();
-    if (facts.mainFrame && facts.linkClicked && (scheme == "mailto" || scheme == "tel"))
+    if (clickAtTop && (scheme == "mailto" || scheme == "tel"))
         return NavigationDecision::HandToSystem;
     return NavigationDecision::Refuse;
 }
 
-NavigationDecision newWindowDecision(const QUrl &target, bool userInitiated)
+NavigationDecision newWindowDecision(const NewWindowFacts &facts)
 {
-    return userInitiated && isWebAddress(target) ? NavigationDecision::LoadHere
-                                                 : NavigationDecision::Refuse;
+    if (!facts.userInitiated)
+        return NavigationDecision::Refuse;
+    if (facts.target.isEmpty() || facts.target == QUrl(QStringLiteral("about:blank")))
+        return NavigationDecision::LoadHere;
+    if (!isHttp(facts.target))
+        return NavigationDecision::Refuse;
+    return isOwnSite(facts.target, facts.service, facts.opener) ? NavigationDecision::LoadHere
+                                                                : NavigationDecision::SystemBrowser;
 }
 
 std::optional<QUrl> addressForSystemHandler(const QUrl &link)
