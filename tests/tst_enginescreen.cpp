@@ -42,6 +42,7 @@ private Q_SLOTS:
     void scriptOpenedPageClosesItself();
     void newWindowThatOnlyDownloadsCloses();
     void quickBackPressesAcrossPagesAndEntries();
+    void signInPopUpTellsItsOpenerAndCloses();
 
 private:
     // The screen on the opener page, loaded; the page's element `id` clicked with the mouse.
@@ -150,7 +151,7 @@ void EngineScreen::history()
             evaluate(view, "document.getElementById('next').click()");
         } else if (action[0] == "go") {
             const QString target = action[1] == "refused"
-                                       ? u"https://127.0.0.1:%1/"_s.arg(refused.port())
+                                       ? u"https://localhost:%1/"_s.arg(refused.port())
                                        : server.url(action[1]).toString();
             evaluate(view, u"location.href = '%1'"_s.arg(target));
         } else if (action[0] == "push") {
@@ -407,6 +408,30 @@ void EngineScreen::quickBackPressesAcrossPagesAndEntries()
     QCOMPARE(engineView(screen)->pageCount(), 1);
     QCOMPARE(screen.view->url().toString(QUrl::RemoveScheme | QUrl::RemoveAuthority),
              u"/opener.html"_s);
+}
+
+// A "Sign in with ..." button opens the provider's page (another site) in a pop-up window of
+// its own, captioned with its host; the pop-up tells its opener and closes.
+void EngineScreen::signInPopUpTellsItsOpenerAndCloses()
+{
+    ShownScreen screen(component, server.url("/opener.html"));
+    openOpener(screen);
+    const auto popUp = [&]() -> QWidget * {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window != &screen.page && window->isVisible() &&
+                window->findChild<QWebEngineView *>())
+                return window;
+        return nullptr;
+    };
+    click(screen, "signin");
+    QTRY_VERIFY_WITH_TIMEOUT(popUp(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(popUp()->windowTitle(), u"127.0.0.1"_s, 15000);
+    QCOMPARE(screen.view->url().path(), u"/opener.html"_s); // the application stays
+    QCOMPARE(engineView(screen)->pageCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(popUp(), nullptr, 15000);
+    QCOMPARE(server.requestCount("/provider.html"), 1);
+    QTRY_COMPARE(evaluate(screen.view, "window.received").toString(),
+                 u"signed in by the provider"_s);
 }
 
 ENGINE_TEST_MAIN(EngineScreen)

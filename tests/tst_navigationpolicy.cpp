@@ -130,28 +130,43 @@ void NavigationPolicyTest::newWindow_data()
     QTest::addColumn<bool>("userInitiated");
     QTest::addColumn<QUrl>("opener");
     QTest::addColumn<NavigationDecision>("decision");
+    QTest::addColumn<bool>("popUp");
     using D = NavigationDecision;
 
     QTest::newRow("the service's page from a click")
-        << "https://app.tarnwell.example.com/b" << true << servicePage << D::LoadHere;
-    QTest::newRow("empty, its address set later") << "" << true << servicePage << D::LoadHere;
+        << "https://app.tarnwell.example.com/b" << true << servicePage << D::LoadHere << false;
+    QTest::newRow("empty, its address set later")
+        << "" << true << servicePage << D::LoadHere << false;
     QTest::newRow("about:blank, its address set later")
-        << "about:blank" << true << servicePage << D::LoadHere;
+        << "about:blank" << true << servicePage << D::LoadHere << false;
+    QTest::newRow("about:blank as the engine names it")
+        << "about:blank#blocked" << true << servicePage << D::LoadHere << false;
     QTest::newRow("another site from a click")
-        << "https://news.example.net/" << true << servicePage << D::SystemBrowser;
+        << "https://news.example.net/" << true << servicePage << D::SystemBrowser << false;
     QTest::newRow("the opener's own site")
-        << "https://www.provider.example.org/" << true << providerPage << D::LoadHere;
+        << "https://www.provider.example.org/" << true << providerPage << D::LoadHere << false;
     QTest::newRow("without a user action")
-        << "https://app.tarnwell.example.com/b" << false << servicePage << D::Refuse;
+        << "https://app.tarnwell.example.com/b" << false << servicePage << D::Refuse << false;
     QTest::newRow("data:") << "data:text/html,<h1>Sign in again</h1>" << true << servicePage
-                           << D::Refuse;
+                           << D::Refuse << false;
     QTest::newRow("blob:") << "blob:https://app.tarnwell.example.com/1" << true << servicePage
-                           << D::Refuse;
-    QTest::newRow("about: other than blank") << "about:srcdoc" << true << servicePage << D::Refuse;
-    QTest::newRow("javascript:") << "javascript:alert(1)" << true << servicePage << D::Refuse;
-    QTest::newRow("file:") << "file:///etc/passwd" << true << servicePage << D::Refuse;
-    QTest::newRow("unknown scheme") << "calc:1" << true << servicePage << D::Refuse;
-    QTest::newRow("mailto:") << "mailto:a@example.com" << true << servicePage << D::Refuse;
+                           << D::Refuse << false;
+    QTest::newRow("about: other than blank")
+        << "about:srcdoc" << true << servicePage << D::Refuse << false;
+    QTest::newRow("javascript:") << "javascript:alert(1)" << true << servicePage << D::Refuse
+                                 << false;
+    QTest::newRow("file:") << "file:///etc/passwd" << true << servicePage << D::Refuse << false;
+    QTest::newRow("unknown scheme") << "calc:1" << true << servicePage << D::Refuse << false;
+    QTest::newRow("mailto:") << "mailto:a@example.com" << true << servicePage << D::Refuse << false;
+    QTest::newRow("sign-in pop-up of a provider") << "https://login.provider.example.org/authorize"
+                                                  << true << servicePage << D::OpenPopUp << true;
+    QTest::newRow("pop-up of the service")
+        << "https://app.tarnwell.example.com/help" << true << servicePage << D::OpenPopUp << true;
+    QTest::newRow("empty pop-up") << "" << true << servicePage << D::OpenPopUp << true;
+    QTest::newRow("pop-up without a user action") << "https://login.provider.example.org/authorize"
+                                                  << false << servicePage << D::Refuse << true;
+    QTest::newRow("data: pop-up") << "data:text/html,<h1>Sign in again</h1>" << true << servicePage
+                                  << D::Refuse << true;
 }
 
 void NavigationPolicyTest::newWindow()
@@ -160,7 +175,8 @@ void NavigationPolicyTest::newWindow()
     QFETCH(bool, userInitiated);
     QFETCH(QUrl, opener);
     QFETCH(NavigationDecision, decision);
-    QCOMPARE(newWindowDecision({QUrl(target), userInitiated, service, opener}), decision);
+    QFETCH(bool, popUp);
+    QCOMPARE(newWindowDecision({QUrl(target), userInitiated, popUp, service, opener}), decision);
 }
 
 void NavigationPolicyTest::systemHandlerAddress_data()

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWebEngineCertificateError>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
@@ -20,6 +21,9 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, QObject 
     , mainFrameRequests(new MainFrameRequests(this))
 {
     setUrlRequestInterceptor(mainFrameRequests);
+    // An untrusted certificate is never accepted: the page is not shown and the load fails.
+    connect(this, &QWebEnginePage::certificateError, this,
+            [](QWebEngineCertificateError error) { error.rejectCertificate(); });
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
             info.url() != QUrl(QStringLiteral("about:blank")))
@@ -68,6 +72,8 @@ bool EnginePage::javaScriptConfirm(const QUrl &securityOrigin, const QString &me
 
 bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
+    if (isMainFrame && !opening.isEmpty() && std::exchange(opening, QUrl()) == url)
+        return true;
     if (isMainFrame && type == NavigationTypeReload && showsFormPostAnswer) {
         const bool confirmed = std::exchange(formResendConfirmed, false);
         if (!confirmed) {
@@ -88,6 +94,7 @@ bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
             return false;
         }
         break;
+    case NavigationDecision::OpenPopUp: // only for new windows
     case NavigationDecision::Refuse:
         break;
     }
@@ -99,10 +106,14 @@ bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
 // opener, referrer and later changes of address work as in a browser.
 void EnginePage::handleNewWindowRequested(QWebEngineNewWindowRequest &request)
 {
+    const bool popUp = request.destination() == QWebEngineNewWindowRequest::InNewDialog;
     switch (newWindowDecision(
-        {request.requestedUrl(), request.isUserInitiated(), service, this->url()})) {
+        {request.requestedUrl(), request.isUserInitiated(), popUp, service, this->url()})) {
     case NavigationDecision::LoadHere:
         Q_EMIT newPageRequested(request);
+        return;
+    case NavigationDecision::OpenPopUp:
+        Q_EMIT popUpRequested(request);
         return;
     case NavigationDecision::SystemBrowser:
         QDesktopServices::openUrl(request.requestedUrl());

@@ -28,6 +28,9 @@ public:
     bool isFormPostAnswer() const { return showsFormPostAnswer; }
     // The user said to send the form again: reloads once with it.
     void reloadSendingTheFormAgain();
+    // A page made for a new window: its first navigation, to `address`, was decided when the
+    // window was let through.
+    void expectOpening(const QUrl &address) { opening = address; }
     // Whether the page has shown a document of its own (anything but a first about:blank).
     bool hasShownDocument() const { return shownDocument; }
 
@@ -38,6 +41,8 @@ public:
 Q_SIGNALS:
     // A new window the page may open: to be accepted into a new page while this is delivered.
     void newPageRequested(QWebEngineNewWindowRequest &request);
+    // The same for a pop-up window (a sign-in page of an identity provider).
+    void popUpRequested(QWebEngineNewWindowRequest &request);
     void formResendAsked();
     // The user answered whether to leave the page (true) or to stay.
     void leaveAnswered(bool leave);
@@ -50,6 +55,7 @@ protected:
 
 private:
     QUrl service;
+    QUrl opening;
     MainFrameRequests *mainFrameRequests;
     bool showsFormPostAnswer = false;
     bool formResendConfirmed = false;

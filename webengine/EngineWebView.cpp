@@ -6,6 +6,7 @@
 #include "webengine/EngineLoadReport.h"
 #include "webengine/EnginePage.h"
 #include "webengine/PageStack.h"
+#include "webengine/PopUpWindow.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -13,7 +14,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -62,8 +62,6 @@ EnginePage *EngineWebView::makePage()
                 if (page == shownPage())
                     handleLoadingChanged(info);
             });
-    connect(page, &QWebEnginePage::certificateError, this,
-            [this](QWebEngineCertificateError error) { handleCertificateError(error); });
     connect(page, &QWebEnginePage::urlChanged, this, [this, page] {
         if (page == shownPage())
             handleUrlChanged();
@@ -78,6 +76,9 @@ EnginePage *EngineWebView::makePage()
             handleFormResendAsked();
     });
     connect(page, &EnginePage::newPageRequested, this, &EngineWebView::handleNewPageRequested);
+    connect(page, &EnginePage::popUpRequested, this, [this](QWebEngineNewWindowRequest &request) {
+        new PopUpWindow(profile, service, request, window());
+    });
     connect(page, &QWebEnginePage::windowCloseRequested, this,
             [this, page] { handlePageAskedToClose(page); });
     return page;
@@ -179,6 +180,7 @@ void EngineWebView::handleNewPageRequested(QWebEngineNewWindowRequest &request)
 {
     const PageStackStep step = pageStackStep(PageStackEvent::NewPageOpened, pages->facts());
     EnginePage *page = makePage();
+    page->expectOpening(request.requestedUrl());
     request.openIn(page);
     pages->push(page);
     if (step == PageStackStep::PushDroppingOldest)
@@ -343,10 +345,4 @@ void EngineWebView::resizeEvent(QResizeEvent *event)
 {
     QWebEngineView::resizeEvent(event);
     crashNotice->setGeometry(rect());
-}
-
-// An untrusted certificate is never accepted: the page is not shown and the load fails.
-void EngineWebView::handleCertificateError(QWebEngineCertificateError error)
-{
-    error.rejectCertificate();
 }

@@ -11,7 +11,6 @@ class CloseGuard;
 class CrashNotice;
 class EnginePage;
 class PageStack;
-class QWebEngineCertificateError;
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
@@ -60,7 +59,6 @@ private:
     void reportShownPage();
 
     void handleLoadingChanged(const QWebEngineLoadingInfo &info);
-    void handleCertificateError(QWebEngineCertificateError error);
     void handleUrlChanged();
     void handleNewPageRequested(QWebEngineNewWindowRequest &request);
     void handlePageAskedToClose(EnginePage *page);

@@ -48,10 +48,16 @@ NavigationDecision newWindowDecision(const NewWindowFacts &facts)
 {
     if (!facts.userInitiated)
         return NavigationDecision::Refuse;
-    if (facts.target.isEmpty() || facts.target == QUrl(QStringLiteral("about:blank")))
-        return NavigationDecision::LoadHere;
-    if (!isHttp(facts.target))
+    // The engine names a window opened without an address about:blank, with a fragment at
+    // times ("#blocked").
+    const bool empty = facts.target.isEmpty() || facts.target.adjusted(QUrl::RemoveFragment) ==
+                                                     QUrl(QStringLiteral("about:blank"));
+    if (!empty && !isHttp(facts.target))
         return NavigationDecision::Refuse;
+    if (facts.popUp)
+        return NavigationDecision::OpenPopUp;
+    if (empty)
+        return NavigationDecision::LoadHere;
     return isOwnSite(facts.target, facts.service, facts.opener) ? NavigationDecision::LoadHere
                                                                 : NavigationDecision::SystemBrowser;
 }

@@ -13,6 +13,7 @@
 // system's browser. Only web pages become the shown page.
 enum class NavigationDecision {
     LoadHere,      // the web view follows it (or, for a new window, opens it as a page)
+    OpenPopUp,     // a new window of its own: a sign-in pop-up
     SystemBrowser, // the system's default browser opens it; the window stays where it was
     HandToSystem,  // the system's handler for the scheme gets it (mail, phone)
     Refuse,        // nothing happens
@@ -37,13 +38,17 @@ NavigationDecision navigationDecision(const NavigationFacts &facts);
 struct NewWindowFacts {
     QUrl target;
     bool userInitiated = false;
+    bool popUp = false; // asked for with pop-up features (a size), as sign-in buttons do
     QUrl service;
     QUrl opener; // the page that asks for the window
 };
 
 // A new window opens only from a user's action, for an http or https page of the service's or
 // the opener's site, or empty (about:blank, its address set later by the opener); another site
-// goes to the browser; nothing else opens.
+// goes to the browser; nothing else opens. A pop-up (the way identity providers' sign-in
+// buttons open their page) opens as a window of its own for any http or https site, since its
+// opener waits for its message.
+
 NavigationDecision newWindowDecision(const NewWindowFacts &facts);
 
 // What of a mail or phone link reaches the system's handler: a mailto: address with its
