@@ -15,6 +15,8 @@ private Q_SLOTS:
     void fileName_data();
     void fileName();
     void numberingHasAnEnd();
+    void executables_data();
+    void executables();
     void downloadsInProgressCountAsTaken();
 };
 
@@ -115,6 +117,26 @@ void DownloadFileNamesTest::downloadsInProgressCountAsTaken()
     QTemporaryDir folder;
     QCOMPARE(freeDownloadFileName(folder.path(), "report.pdf", {"REPORT.pdf"}),
              std::optional<QString>("report (1).pdf"));
+}
+
+void DownloadFileNamesTest::executables_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("executable");
+    for (const char *name :
+         {"setup.exe", "run.bat", "x.desktop", "Tool.AppImage", "SETUP.EXE", "script.ps1",
+          "mail.js", "shortcut.lnk", "app.msi", "app.jar", "install.sh", "settings.reg"})
+        QTest::newRow(name) << QString::fromLatin1(name) << true;
+    for (const char *name : {"report.pdf", "photo.jpg", "notes.txt", "data.json", "exe",
+                             "archive.tar.gz", "setup.exe.txt", "README"})
+        QTest::newRow(name) << QString::fromLatin1(name) << false;
+}
+
+void DownloadFileNamesTest::executables()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, executable);
+    QCOMPARE(isExecutableFileName(name), executable);
 }
 
 QTEST_GUILESS_MAIN(DownloadFileNamesTest)

@@ -9,6 +9,7 @@
 #include "webengine/EngineWebView.h"
 #include "webengine/EngineWebViewComponent.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -479,15 +480,25 @@ void EngineFaults::downloads_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QStringList>("expected"); // new files in Downloads: name=content
+    QTest::addColumn<QString>("answer");       // to "Keep this file?"; empty: never asked
 
     QTest::newRow("attachment") << "/attachment?name=report.txt"
-                                << QStringList{"report.txt=attached report.txt"};
+                                << QStringList{"report.txt=attached report.txt"} << QString();
     QTest::newRow("same name again: numbered")
-        << "/attachment?name=report.txt" << QStringList{"report (1).txt=attached report.txt"};
+        << "/attachment?name=report.txt" << QStringList{"report (1).txt=attached report.txt"}
+        << QString();
     QTest::newRow("name with parent folders")
-        << "/attachment?name=../../evil.sh" << QStringList{"evil.sh=attached ../../evil.sh"};
-    QTest::newRow("download attribute") << "#attribute" << QStringList{"saved.txt=plain text"};
-    QTest::newRow("blob address") << "#blob" << QStringList{"blob.txt=made in the page"};
+        << "/attachment?name=../../evil.sh" << QStringList{"evil.sh=attached ../../evil.sh"}
+        << "Keep";
+    QTest::newRow("download attribute")
+        << "#attribute" << QStringList{"saved.txt=plain text"} << QString();
+    QTest::newRow("blob address") << "#blob" << QStringList{"blob.txt=made in the page"}
+                                  << QString();
+    QTest::newRow("a program waits for the user and is discarded")
+        << "/attachment?name=setup.exe" << QStringList{} << "Discard";
+    QTest::newRow("a program the user keeps") << "/attachment?name=run.bat"
+                                              << QStringList{"run.bat=attached run.bat"}
+                                              << "Keep";
 }
 
 // Rows run in order and share the Downloads folder, so that names collide for real.
@@ -495,6 +506,24 @@ void EngineFaults::downloads()
 {
     QFETCH(QString, how);
     QFETCH(QStringList, expected);
+    QFETCH(QString, answer);
+
+    // The question waits in a dialog of its own event loop: answered from a timer.
+    QStringList asked;
+    QTimer answering;
+    answering.setInterval(50);
+    connect(&answering, &QTimer::timeout, this, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible() || box->windowTitle() != u"Keep this file?"_s)
+                continue;
+            asked << box->text();
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == answer)
+                    button->click();
+        }
+    });
+    answering.start();
 
     const QDir downloadsFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     QCOMPARE(downloadsFolder.absolutePath(), QDir(home).absoluteFilePath("Downloads"));
@@ -517,7 +546,13 @@ void EngineFaults::downloads()
             }
         return files;
     };
+    if (!answer.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 1, 15000);
+        QVERIFY2(asked.constFirst().contains(u"localhost"_s), qPrintable(asked.constFirst()));
+        QTest::qWait(1500);
+    }
     QTRY_COMPARE_WITH_TIMEOUT(added(), expected, 15000);
+    QCOMPARE(asked.size(), answer.isEmpty() ? 0 : 1);
     // Nothing was written outside the folder.
     QDirIterator everything(home, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (everything.hasNext()) {

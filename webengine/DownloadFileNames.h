@@ -23,3 +23,7 @@ QString safeDownloadFileName(const QString &suggested);
 // most is free.
 std::optional<QString> freeDownloadFileName(const QString &folder, const QString &name,
                                             const QSet<QString> &taken = {});
+
+// Whether a file of this name runs as a program when opened (exe, msi, bat, ps1, js, lnk, jar,
+// desktop, sh, AppImage and the like): such a download is saved only once the user agrees.
+bool isExecutableFileName(const QString &name);

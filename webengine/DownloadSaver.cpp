@@ -3,7 +3,11 @@
 #include "screen/AsyncErrors.h"
 #include "webengine/DownloadFileNames.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QWebEngineDownloadRequest>
 
 DownloadSaver::DownloadSaver(const QString &folder, QObject *parent)
@@ -26,10 +30,41 @@ void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
         return;
     }
     const QString name = *free;
+    if (isExecutableFileName(name) && !userKeepsExecutable(name, download->url())) {
+        download->cancel();
+        return;
+    }
     inProgress.insert(name);
-    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this,
-            [this, name] { inProgress.remove(name); });
+    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, name, download] {
+        inProgress.remove(name);
+#ifdef Q_OS_WIN
+        // The mark of the web: the Internet zone and where the file came from.
+        if (download->state() == QWebEngineDownloadRequest::DownloadCompleted) {
+            QFile zone(QDir(folder).filePath(name) + QStringLiteral(":Zone.Identifier"));
+            if (zone.open(QIODevice::WriteOnly))
+                zone.write("[ZoneTransfer]\r\nZoneId=3\r\nHostUrl=" +
+                           download->url().toString(QUrl::RemoveUserInfo).toUtf8() + "\r\n");
+        }
+#else
+        Q_UNUSED(download)
+#endif
+    });
     download->setDownloadDirectory(folder);
     download->setDownloadFileName(name);
     download->accept();
+}
+
+// The engine wants the answer while the download is being offered, so the question waits in a
+// dialog of its own.
+bool DownloadSaver::userKeepsExecutable(const QString &name, const QUrl &from)
+{
+    QMessageBox question(QMessageBox::Warning, tr("Keep this file?"),
+                         tr("%1 from %2 is a program. Opening it runs it on this computer. Keep "
+                            "it only if you trust the site and expected the file.")
+                             .arg(name, from.host()),
+                         QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton *keep = question.addButton(tr("Keep"), QMessageBox::AcceptRole);
+    question.setDefaultButton(question.addButton(tr("Discard"), QMessageBox::RejectRole));
+    question.exec();
+    return question.clickedButton() == keep;
 }

@@ -7,7 +7,10 @@
 class QWebEngineDownloadRequest;
 
 // Saves every download into one folder (the user's Downloads) under the name the site suggests,
-// cleaned to a plain file name; never over an existing file, never outside the folder.
+// cleaned to a plain file name; never over an existing file, never outside the folder. A file
+// that would run as a program is saved only after the user agrees, in a dialog that names the
+// file and the site ("Discard" is the default). On Windows a saved file carries the mark of the
+// web (its Zone.Identifier), so that the system's own checks apply to it.
 class DownloadSaver : public QObject {
     Q_OBJECT
 
@@ -17,6 +20,8 @@ public:
     void handleDownloadRequested(QWebEngineDownloadRequest *download);
 
 private:
+    bool userKeepsExecutable(const QString &name, const QUrl &from);
+
     QString folder;
     QSet<QString> inProgress; // names of downloads not finished yet
 };
