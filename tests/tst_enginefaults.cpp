@@ -1,5 +1,6 @@
 // Faults and hostile pages on the real engine: what the web view does by itself.
 #include "screen/WebViewPage.h"
+#include "support/DialogAnswers.h"
 #include "support/EngineTestMain.h"
 #include "support/Notifications.h"
 #include "support/PageScript.h"
@@ -310,31 +311,16 @@ void EngineFaults::closingAsksWhereThePageAsks()
             ::kill(pid_t(renderer), SIGKILL);
     });
 
-    // The question is asked in a dialog of its own event loop: answered from a timer.
-    QString wanted;
-    QStringList asked;
-    QTimer answering;
-    answering.setInterval(50);
-    connect(&answering, &QTimer::timeout, this, [&] {
-        for (QMessageBox *box : window->findChildren<QMessageBox *>()) {
-            if (!box->isVisible() || box->windowTitle() != u"Leave site?"_s)
-                continue;
-            asked << wanted;
-            for (QAbstractButton *button : box->buttons())
-                if (button->text() == wanted)
-                    button->click();
-        }
-    });
-    answering.start();
+    DialogAnswers leaving(u"Leave site?"_s, QString());
     for (const QString &answer : answers) {
-        wanted = answer;
+        leaving.answer = answer;
         QElapsedTimer closing;
         closing.start();
         if (answer == "outside")
             component.closeWithoutAsking();
         window->close();
         if (answer == "Stay") {
-            QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(leaving.asked.size(), 1, 10000);
             QTest::qWait(4000); // longer than a renderer that does not answer is waited for
             QVERIFY(window->isVisible());
             QCOMPARE(view->url().path(), u"/leave.html"_s);
@@ -346,7 +332,7 @@ void EngineFaults::closingAsksWhereThePageAsks()
         }
     }
     const bool noQuestion = answers.contains("-") || answers.contains("outside");
-    QCOMPARE(asked, noQuestion ? QStringList{} : answers);
+    QCOMPARE(leaving.asked.size(), noQuestion ? 0 : answers.size());
 }
 
 // A redirect loop ends in an error that another try cannot mend: requested for one load only.
@@ -496,9 +482,8 @@ void EngineFaults::downloads_data()
                                   << QString();
     QTest::newRow("a program waits for the user and is discarded")
         << "/attachment?name=setup.exe" << QStringList{} << "Discard";
-    QTest::newRow("a program the user keeps") << "/attachment?name=run.bat"
-                                              << QStringList{"run.bat=attached run.bat"}
-                                              << "Keep";
+    QTest::newRow("a program the user keeps")
+        << "/attachment?name=run.bat" << QStringList{"run.bat=attached run.bat"} << "Keep";
 }
 
 // Rows run in order and share the Downloads folder, so that names collide for real.
@@ -508,22 +493,8 @@ void EngineFaults::downloads()
     QFETCH(QStringList, expected);
     QFETCH(QString, answer);
 
-    // The question waits in a dialog of its own event loop: answered from a timer.
-    QStringList asked;
-    QTimer answering;
-    answering.setInterval(50);
-    connect(&answering, &QTimer::timeout, this, [&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (!box || !box->isVisible() || box->windowTitle() != u"Keep this file?"_s)
-                continue;
-            asked << box->text();
-            for (QAbstractButton *button : box->buttons())
-                if (button->text() == answer)
-                    button->click();
-        }
-    });
-    answering.start();
+    DialogAnswers keeping(u"Keep this file?"_s, answer);
+    const QStringList &asked = keeping.asked;
 
     const QDir downloadsFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     QCOMPARE(downloadsFolder.absolutePath(), QDir(home).absoluteFilePath("Downloads"));
