@@ -279,13 +279,17 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
 
 // A step within one document (history.pushState, a fragment, a step back or forward to such
 // an entry) starts no load: the engine reports only the new address. Where the history moved,
-// it is reported as a finished load of the main document, once per step; replaceState() and
+// it is reported as a finished load of the main document, once per step (Qt 6.8 reports
+// several steps that a script takes at once as one change of address); replaceState() and
 // other changes that leave the history where it was are not.
 void EngineWebView::handleUrlChanged()
 {
-    if (documentLoading || historyPosition() == reportedPosition)
+    const HistoryPosition now = historyPosition();
+    if (documentLoading || now == reportedPosition)
         return;
-    reportShownPage();
+    const int steps = qMax(1, qAbs(now.index - reportedPosition.index));
+    for (int step = 0; step < steps; ++step)
+        reportShownPage();
 }
 
 // The error page of the failed load is still the current page: load it again.
