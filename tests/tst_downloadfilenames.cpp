@@ -17,6 +17,8 @@ private Q_SLOTS:
     void numberingHasAnEnd();
     void executables_data();
     void executables();
+    void automaticDownloads_data();
+    void automaticDownloads();
     void downloadsInProgressCountAsTaken();
 };
 
@@ -137,6 +139,35 @@ void DownloadFileNamesTest::executables()
     QFETCH(QString, name);
     QFETCH(bool, executable);
     QCOMPARE(isExecutableFileName(name), executable);
+}
+
+// Steps: "SITE" (no user action) or "SITE+user" (a user action before it); `allowed` says for
+// each whether it went through.
+void DownloadFileNamesTest::automaticDownloads_data()
+{
+    QTest::addColumn<QStringList>("downloads");
+    QTest::addColumn<QString>("allowed");
+    QTest::newRow("the user's downloads all go")
+        << QStringList{"a.example+user", "a.example+user", "a.example+user"} << "yes yes yes";
+    QTest::newRow("the first automatic one goes, later ones do not")
+        << QStringList{"a.example", "a.example", "a.example"} << "yes no no";
+    QTest::newRow("each site has its first")
+        << QStringList{"a.example", "b.example", "a.example"} << "yes yes no";
+    QTest::newRow("a user's download between does not open the door")
+        << QStringList{"a.example", "a.example+user", "a.example"} << "yes yes no";
+}
+
+void DownloadFileNamesTest::automaticDownloads()
+{
+    QFETCH(QStringList, downloads);
+    QFETCH(QString, allowed);
+    AutomaticDownloads automatic;
+    QStringList answers;
+    for (const QString &download : downloads)
+        answers << (automatic.allow(download.section('+', 0, 0), download.endsWith("+user"))
+                        ? "yes"
+                        : "no");
+    QCOMPARE(answers.join(' '), allowed);
 }
 
 QTEST_GUILESS_MAIN(DownloadFileNamesTest)

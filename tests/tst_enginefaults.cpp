@@ -7,6 +7,7 @@
 #include "support/ShownScreen.h"
 #include "support/TestHttpsServer.h"
 #include "webengine/CrashNotice.h"
+#include "webengine/DownloadFileNames.h"
 #include "webengine/EngineWebView.h"
 #include "webengine/EngineWebViewComponent.h"
 
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void newWindowsAndSchemes();
     void downloads_data();
     void downloads();
+    void downloadsNoUserStartedAreLimited();
     void permissionsAreDenied_data();
     void permissionsAreDenied();
     void quickBackPresses();
@@ -101,7 +103,7 @@ void EngineFaults::init()
     recorder = NotificationRecorder();
     handedToSystem.clear();
     window.emplace();
-    window->resize(800, 960);
+    window->resize(800, 1000);
 }
 
 void EngineFaults::cleanup()
@@ -502,10 +504,12 @@ void EngineFaults::downloads()
 
     open(server.url("/faults.html"));
     QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
-    if (how.startsWith('#'))
-        clickInPage(view, centreOfElement(view, how.mid(1)), Qt::LeftButton, QPoint(600, 20));
-    else
-        view->load(server.url(how.section('?', 0, 0)).toString() + '?' + how.section('?', 1));
+    // Each download is the user's: a click on an element, or on a link to the address.
+    if (!how.startsWith('#')) {
+        evaluate(view, u"document.getElementById('downloadlink').href = '%1'"_s.arg(how));
+        how = u"#downloadlink"_s;
+    }
+    clickInPage(view, centreOfElement(view, how.mid(1)), Qt::LeftButton, QPoint(600, 20));
 
     const auto added = [&] {
         QStringList files;
@@ -536,6 +540,25 @@ void EngineFaults::downloads()
 // The requests reach the program's handler, which denies them; screen capture is refused by
 // the engine on Qt 6.4 before the program is asked (it is asked only from a user's click, so
 // that row clicks into the page).
+// A page that starts downloads by itself, with no user action for longer than counts as one:
+// the first goes through, the second is refused.
+void EngineFaults::downloadsNoUserStartedAreLimited()
+{
+    const QDir downloadsFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    QFile::remove(downloadsFolder.filePath("first.txt"));
+    QFile::remove(downloadsFolder.filePath("second.txt"));
+    QTest::qWait(AutomaticDownloads::userActionMs + 500);
+    open(server.url("/faults.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
+    QTest::ignoreMessage(QtDebugMsg, "Refused another download that no user action started");
+    evaluate(view, "location.href = '/attachment?name=first.txt'");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(downloadsFolder.filePath("first.txt")), 15000);
+    evaluate(view, "location.href = '/attachment?name=second.txt'");
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/attachment"), 2, 15000);
+    QTest::qWait(1500);
+    QVERIFY(!QFile::exists(downloadsFolder.filePath("second.txt")));
+}
+
 void EngineFaults::permissionsAreDenied_data()
 {
     QTest::addColumn<QString>("script");

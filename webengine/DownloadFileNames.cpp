@@ -125,3 +125,13 @@ bool isExecutableFileName(const QString &name)
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot >= 0 && executable.contains(name.mid(dot + 1).toLower());
 }
+
+bool AutomaticDownloads::allow(const QString &site, bool userActed)
+{
+    if (userActed)
+        return true;
+    if (sitesThatDownloaded.contains(site))
+        return false;
+    sitesThatDownloaded.insert(site);
+    return true;
+}

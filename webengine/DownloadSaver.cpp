@@ -2,6 +2,7 @@
 
 #include "screen/AsyncErrors.h"
 #include "webengine/DownloadFileNames.h"
+#include "webengine/Sites.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
 
 DownloadSaver::DownloadSaver(const QString &folder, QObject *parent)
     : QObject(parent)
@@ -18,6 +20,13 @@ DownloadSaver::DownloadSaver(const QString &folder, QObject *parent)
 
 void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
 {
+    const QUrl from = download->page() ? download->page()->url() : download->url();
+    if (!automatic.allow(siteOf(from.host()),
+                         activity.actedWithin(AutomaticDownloads::userActionMs))) {
+        qCDebug(tarnwellLog, "Refused another download that no user action started");
+        download->cancel();
+        return;
+    }
     if (!QDir().mkpath(folder)) {
         download->cancel();
         return;
