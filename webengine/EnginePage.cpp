@@ -25,6 +25,9 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, QObject 
     connect(this, &QWebEnginePage::certificateError, this,
             [](QWebEngineCertificateError error) { error.rejectCertificate(); });
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        showsFormPostAnswer = !lastRequestWasPlainGet();
         if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
             info.url() != QUrl(QStringLiteral("about:blank")))
             shownDocument = true;

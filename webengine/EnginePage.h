@@ -22,9 +22,9 @@ public:
 
     // Whether the last main-frame request was a plain GET, without a body.
     bool lastRequestWasPlainGet() const;
-    // The page shown is the answer to a form post: a reload would send the form again, so it
-    // asks first (formResendAsked) and sends nothing unless the user says so.
-    void setShowsFormPostAnswer(bool answer) { showsFormPostAnswer = answer; }
+    // The page shows the answer to a form post (its last main-frame load was not a plain GET):
+    // a reload would send the form again, so it asks first (formResendAsked) and sends nothing
+    // unless the user says so.
     bool isFormPostAnswer() const { return showsFormPostAnswer; }
     // The user said to send the form again: reloads once with it.
     void reloadSendingTheFormAgain();

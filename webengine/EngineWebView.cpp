@@ -256,7 +256,6 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
         return;
     case LoadNotification::LoadStop:
         stopRetrying();
-        shownPage()->setShowsFormPostAnswer(!shownPage()->lastRequestWasPlainGet());
         if (info.url() != crashedAddress)
             recovery.resetCrashes();
         reportedPosition = historyPosition();
@@ -264,7 +263,6 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
         return;
     case LoadNotification::LoadError:
         // The policy tries a plain GET again after network errors, and nothing else.
-        shownPage()->setShowsFormPostAnswer(!shownPage()->lastRequestWasPlainGet());
         if (const auto delay =
                 recovery.retryDelay({info.errorCode(), shownPage()->lastRequestWasPlainGet()})) {
             failedAddress = info.url();
