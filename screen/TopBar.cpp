@@ -137,12 +137,19 @@ QWidget *TopBar::backButton() const
 }
 
 // Space presses a tool button by itself; Enter and Return press it too, as in a browser's bar.
+// Arrows with Alt are the window's (back, forward), not a move of the focus.
 bool TopBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (back && watched == widgetForAction(back) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const int key = keyEvent->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             back->trigger();
+            return true;
+        }
+        if ((key == Qt::Key_Left || key == Qt::Key_Right) &&
+            keyEvent->modifiers() & Qt::AltModifier) {
+            keyEvent->ignore(); // on to the window
             return true;
         }
     }

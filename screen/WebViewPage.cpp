@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 WebViewPage::WebViewPage(WebViewComponent &component, const QUrl &startUrl, QWidget *parent)
@@ -74,6 +75,20 @@ void WebViewPage::handleBackPressed()
         // The load this step starts ends in handleLoadStop, which refreshes the flag.
         controller->goBack(this, [] {});
     });
+}
+
+// The same step back as the button, also where the bar shows none (an error page): the
+// history itself is asked.
+void WebViewPage::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Left && modifiers == Qt::AltModifier) ||
+        (event->key() == Qt::Key_Back && modifiers == Qt::NoModifier)) {
+        event->accept();
+        handleBackPressed();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 // Two regions only, so both keys go to the other one. Without a back button the bar has nothing

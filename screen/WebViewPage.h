@@ -22,6 +22,10 @@ Q_SIGNALS:
     // The screen was described anew from its state.
     void rebuilt();
 
+protected:
+    // Alt+Left and the keyboard's Back key, wherever the focus is, when the page left them.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void handleWebViewCreated(WebViewHandle *handle);
     void handleLoadStop(WebViewHandle *handle, const std::optional<QUrl> &address);

@@ -3,8 +3,12 @@
 #include "screen/AsyncErrors.h"
 #include "webengine/MainFrameRequests.h"
 #include "webengine/NavigationPolicy.h"
+#include "webengine/SignInDialog.h"
 
+#include <QAuthenticator>
 #include <QDesktopServices>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWebEngineCertificateError>
@@ -43,6 +47,17 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, QObject 
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
     // A page's window.close() cannot close the program's window (see CloseGuard).
+
+    connect(this, &QWebEnginePage::authenticationRequired, this,
+            [this](const QUrl &address, QAuthenticator *authenticator) {
+                SignInDialog::ask(SignInDialog::Asker::Site, address.host(), authenticator,
+                                  QWebEngineView::forPage(this));
+            });
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+            [this](const QUrl &, QAuthenticator *authenticator, const QString &proxyHost) {
+                SignInDialog::ask(SignInDialog::Asker::Proxy, proxyHost, authenticator,
+                                  QWebEngineView::forPage(this));
+            });
 }
 
 bool EnginePage::lastRequestWasPlainGet() const
@@ -56,15 +71,61 @@ void EnginePage::reloadSendingTheFormAgain()
     triggerAction(Reload);
 }
 
-// Qt asks a page's beforeunload question as a confirmation, in its own words; while the window
-// closes, the question is the browser's "Leave site?".
+namespace {
+
+// "localhost says": the host of the page that asks, or the page's address where it has none.
+QString asker(const QUrl &origin)
+{
+    return QObject::tr("%1 says").arg(origin.host().isEmpty() ? origin.toDisplayString()
+                                                              : origin.host());
+}
+
+// A dialog of the page's: its words are plain text, never markup of the page's.
+QMessageBox *pageMessage(QMessageBox &box, const QString &message)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setText(message);
+    return &box;
+}
+
+} // namespace
+
+// The engine wants each answer before its call returns: the dialogs wait in an event loop of
+// their own.
+void EnginePage::javaScriptAlert(const QUrl &securityOrigin, const QString &message)
+{
+    QMessageBox box(QMessageBox::NoIcon, asker(securityOrigin), QString(), QMessageBox::Ok,
+                    QWebEngineView::forPage(this));
+    pageMessage(box, message)->exec();
+}
+
+bool EnginePage::javaScriptPrompt(const QUrl &securityOrigin, const QString &message,
+                                  const QString &defaultValue, QString *result)
+{
+    QInputDialog dialog(QWebEngineView::forPage(this));
+    dialog.setWindowTitle(asker(securityOrigin));
+    dialog.setLabelText(message);
+    dialog.setTextValue(defaultValue);
+    if (auto *label = dialog.findChild<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *result = dialog.textValue();
+    return true;
+}
+
+// A page's beforeunload question comes as a confirmation too; while the window closes, it is
+// the browser's "Leave site?".
 bool EnginePage::javaScriptConfirm(const QUrl &securityOrigin, const QString &message)
 {
-    if (!askingToLeave)
-        return QWebEnginePage::javaScriptConfirm(securityOrigin, message);
-    QMessageBox question(QMessageBox::Question, tr("Leave site?"),
-                         tr("Changes you made may not be saved."), QMessageBox::NoButton,
-                         QWebEngineView::forPage(this));
+    if (!askingToLeave) {
+        QMessageBox box(QMessageBox::NoIcon, asker(securityOrigin), QString(),
+                        QMessageBox::Ok | QMessageBox::Cancel, QWebEngineView::forPage(this));
+        return pageMessage(box, message)->exec() == QMessageBox::Ok;
+    }
+    QMessageBox question(QMessageBox::Question, tr("Leave site?"), asker(securityOrigin),
+                         QMessageBox::NoButton, QWebEngineView::forPage(this));
+    question.setInformativeText(tr("Changes you made may not be saved."));
     QPushButton *leave = question.addButton(tr("Leave"), QMessageBox::AcceptRole);
     question.setDefaultButton(question.addButton(tr("Stay"), QMessageBox::RejectRole));
     question.exec(); // Qt wants the answer before this returns

@@ -48,9 +48,11 @@ Q_SIGNALS:
     void leaveAnswered(bool leave);
 
 protected:
+    // The page's own dialogs say which site asks, as a browser's do ("localhost says").
+    void javaScriptAlert(const QUrl &securityOrigin, const QString &message) override;
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &message) override;
-
-protected:
+    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &message,
+                          const QString &defaultValue, QString *result) override;
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 
 private:

@@ -3,18 +3,26 @@
 #include "screen/AsyncErrors.h"
 #include "webengine/CloseGuard.h"
 #include "webengine/CrashNotice.h"
+#include "webengine/DownloadPanel.h"
+#include "webengine/FindBox.h"
+#include "webengine/FullScreenMode.h"
+#include "webengine/PagePrinter.h"
+#include "webengine/Sites.h"
+#include "webengine/WindowKeys.h"
 #include "webengine/EngineLoadReport.h"
 #include "webengine/EnginePage.h"
 #include "webengine/PageStack.h"
 #include "webengine/PopUpWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -37,20 +45,17 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, const QUrl &service,
     setPage(first);
     crashNotice->hide();
     connect(crashNotice, &CrashNotice::reloadRequested, this,
-            [this] { triggerPageAction(QWebEnginePage::Reload); });
+            [this] { handleBrowserCommand(BrowserCommand::Reload); });
     connect(profile, &QWebEngineProfile::downloadRequested, this,
             &EngineWebView::handleDownloadRequested);
 
     retryTimer.setSingleShot(true);
     connect(&retryTimer, &QTimer::timeout, this, &EngineWebView::handleRetryDue);
 
-    // The browser's reload keys; the page cannot claim them.
-    auto *reload = new QAction(this);
-    reload->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
-    reload->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(reload, &QAction::triggered, this,
-            [this] { triggerPageAction(QWebEnginePage::Reload); });
-    addAction(reload);
+    auto *keys = new WindowKeys(parent->window(), this, this);
+    connect(keys, &WindowKeys::commandGiven, this, &EngineWebView::handleBrowserCommand);
+    connect(this, &QWebEngineView::printRequested, this,
+            [this] { handleBrowserCommand(BrowserCommand::Print); });
 }
 
 // A page of the stack. Its reports count only while it is the one shown.
@@ -81,6 +86,13 @@ EnginePage *EngineWebView::makePage()
     });
     connect(page, &QWebEnginePage::windowCloseRequested, this,
             [this, page] { handlePageAskedToClose(page); });
+    connect(page, &QWebEnginePage::fullScreenRequested, this,
+            [this, page](QWebEngineFullScreenRequest request) {
+                if (page == shownPage())
+                    handleFullScreenRequested(std::move(request));
+                else
+                    request.reject();
+            });
     return page;
 }
 
@@ -101,7 +113,10 @@ void EngineWebView::showPage(EnginePage *page)
     recovery.resetCrashes();
     crashNotice->hide();
     documentLoading = page->isLoading();
+    if (fullScreenPart)
+        fullScreenPart->leave();
     setPage(page);
+    applySiteZoom();
     reportShownPage();
 }
 
@@ -207,6 +222,13 @@ void EngineWebView::handlePageAskedToClose(EnginePage *page)
 // been taken (after this signal, so that the page is not deleted while it is delivered).
 void EngineWebView::handleDownloadRequested(QWebEngineDownloadRequest *download)
 {
+    // The saver decided first; what it let through is shown in the panel.
+    if (download->state() == QWebEngineDownloadRequest::DownloadInProgress &&
+        pages->contains(static_cast<EnginePage *>(download->page()))) {
+        if (!downloadPanel)
+            downloadPanel = new DownloadPanel(this);
+        downloadPanel->add(download);
+    }
     if (download->page() != shownPage() ||
         pageStackStep(PageStackEvent::OnlyDownloaded, pages->facts()) !=
             PageStackStep::ReturnToOpener)
@@ -240,6 +262,7 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
     documentLoading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         crashNotice->hide();
+        applySiteZoom();
         // A load of another address: the user went elsewhere.
         if (info.url() != failedAddress)
             stopRetrying();
@@ -255,6 +278,7 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
     case LoadNotification::None:
         return;
     case LoadNotification::LoadStop:
+        focusPageWhenShown();
         stopRetrying();
         if (info.url() != crashedAddress)
             recovery.resetCrashes();
@@ -262,6 +286,7 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
         handlers.loadStop(this, address);
         return;
     case LoadNotification::LoadError:
+        focusPageWhenShown();
         // The policy tries a plain GET again after network errors, and nothing else.
         if (const auto delay =
                 recovery.retryDelay({info.errorCode(), shownPage()->lastRequestWasPlainGet()})) {
@@ -283,6 +308,7 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
 void EngineWebView::handleUrlChanged()
 {
     const HistoryPosition now = historyPosition();
+    applySiteZoom();
     if (documentLoading || now == reportedPosition)
         return;
     const int steps = qMax(1, qAbs(now.index - reportedPosition.index));
@@ -333,8 +359,11 @@ void EngineWebView::handleRenderProcessTerminated(
     if (status == QWebEnginePage::NormalTerminationStatus)
         return;
     crashedAddress = url();
+    if (fullScreenPart)
+        fullScreenPart->leave();
     if (recovery.afterCrash(shownPage()->isFormPostAnswer()) ==
         RecoveryPolicy::AfterCrash::Reload) {
+        focusPageOnLoad = true;
         triggerPageAction(QWebEnginePage::Reload);
         return;
     }
@@ -347,4 +376,91 @@ void EngineWebView::resizeEvent(QResizeEvent *event)
 {
     QWebEngineView::resizeEvent(event);
     crashNotice->setGeometry(rect());
+    if (findBoxPart)
+        findBoxPart->place();
+    if (downloadPanel)
+        downloadPanel->place();
+}
+
+void EngineWebView::handleBrowserCommand(BrowserCommand command)
+{
+    switch (command) {
+    case BrowserCommand::Reload:
+        focusPageOnLoad = true;
+        crashNotice->hide();
+        triggerPageAction(QWebEnginePage::Reload);
+        return;
+    case BrowserCommand::Forward:
+        // One entry, as going back does (Qt's action skips entries made without a gesture).
+        if (history()->canGoForward())
+            history()->goToItem(history()->forwardItem());
+        return;
+    case BrowserCommand::ZoomIn:
+        setSiteZoom(ZoomLevels::stepIn(zoomFactor()));
+        return;
+    case BrowserCommand::ZoomOut:
+        setSiteZoom(ZoomLevels::stepOut(zoomFactor()));
+        return;
+    case BrowserCommand::ZoomReset:
+        setSiteZoom(1.0);
+        return;
+    case BrowserCommand::Find:
+        findBox()->open();
+        return;
+    case BrowserCommand::Print:
+        if (!printer)
+            printer = new PagePrinter(this);
+        printer->print();
+        return;
+    }
+}
+
+void EngineWebView::applySiteZoom()
+{
+    const double factor = zoomLevels.factorFor(siteOf(url().host()));
+    if (!qFuzzyCompare(zoomFactor(), factor))
+        setZoomFactor(factor);
+}
+
+void EngineWebView::setSiteZoom(double factor)
+{
+    zoomLevels.setFactor(siteOf(url().host()), factor);
+    setZoomFactor(factor);
+}
+
+void EngineWebView::focusPageWhenShown()
+{
+    if (!std::exchange(focusPageOnLoad, false))
+        return;
+    // Not while the user types into the find box.
+    if (findBoxPart && findBoxPart->isAncestorOf(QApplication::focusWidget()))
+        return;
+    setFocus(Qt::OtherFocusReason);
+}
+
+FindBox *EngineWebView::findBox()
+{
+    if (!findBoxPart)
+        findBoxPart = new FindBox(this);
+    return findBoxPart;
+}
+
+FullScreenMode *EngineWebView::fullScreen()
+{
+    if (!fullScreenPart) {
+        fullScreenPart = new FullScreenMode(this);
+        connect(fullScreenPart, &FullScreenMode::leaveAsked, this,
+                [this] { triggerPageAction(QWebEnginePage::ExitFullScreen); });
+    }
+    return fullScreenPart;
+}
+
+// A page's element in full screen (the engine lets a page ask only from a user action).
+void EngineWebView::handleFullScreenRequested(QWebEngineFullScreenRequest request)
+{
+    request.accept();
+    if (request.toggleOn())
+        fullScreen()->enter();
+    else
+        fullScreen()->leave();
 }

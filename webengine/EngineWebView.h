@@ -1,7 +1,9 @@
 #pragma once
 
 #include "screen/WebView.h"
+#include "webengine/BrowserCommands.h"
 #include "webengine/RecoveryPolicy.h"
+#include "webengine/ZoomLevels.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -9,9 +11,14 @@
 
 class CloseGuard;
 class CrashNotice;
+class DownloadPanel;
 class EnginePage;
+class FindBox;
+class FullScreenMode;
+class PagePrinter;
 class PageStack;
 class QWebEngineDownloadRequest;
+class QWebEngineFullScreenRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
@@ -27,7 +34,12 @@ class QWebEngineProfile;
 // It also recovers by itself where a desktop web view is expected to, as its RecoveryPolicy
 // decides: a plain GET that failed on the network is tried again while its error page is shown,
 // a crashed page is loaded again once in a while and otherwise shows a notice with a button
-// that reloads, and F5 or Ctrl+R reload. Nothing sends a form again unless the user says so.
+// that reloads. Nothing sends a form again unless the user says so.
+//
+// And it does for its page what a browser's web view does: the browser's keys wherever the
+// focus is in the window (WindowKeys), zoom kept per site, find in the page, printing, a
+// page's element in full screen, and a panel of its downloads. Each part is made when it is
+// first needed.
 class EngineWebView : public QWebEngineView, public WebViewHandle {
     Q_OBJECT
 
@@ -46,6 +58,9 @@ public:
 
     // The engine's context menu without the entries that open developer tools or page source.
     QMenu *createContextMenu();
+
+    // What a key of the browser's own does (WindowKeys gives it).
+    void handleBrowserCommand(BrowserCommand command);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -66,7 +81,16 @@ private:
     void handleRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
     void handleRetryDue();
     void handleFormResendAsked();
+    void handleFullScreenRequested(QWebEngineFullScreenRequest request);
     void stopRetrying();
+    // The zoom of the site the shown page is on.
+    void applySiteZoom();
+    void setSiteZoom(double factor);
+    // The keyboard focus goes into the page (after start-up, a reload, a crash recovery) once
+    // the engine has a page widget to take it.
+    void focusPageWhenShown();
+    FindBox *findBox();
+    FullScreenMode *fullScreen();
 
     QWebEngineProfile *profile;
     QUrl service;
@@ -91,4 +115,12 @@ private:
     QUrl crashedAddress; // the page whose renderer died last
     CrashNotice *crashNotice;
     CloseGuard *closeGuard;
+
+    ZoomLevels zoomLevels;
+    bool focusPageOnLoad = true;
+    // Made when first needed.
+    FindBox *findBoxPart = nullptr;
+    PagePrinter *printer = nullptr;
+    FullScreenMode *fullScreenPart = nullptr;
+    DownloadPanel *downloadPanel = nullptr;
 };

@@ -24,6 +24,11 @@ EngineWebViewComponent::EngineWebViewComponent()
     QWebEngineSettings *settings = persistentProfile.settings();
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
+    // A page may copy from a user action and show an element in full screen; it never reads
+    // the clipboard by script (the user's own paste always works).
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+    settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
 }
 
 QWidget *EngineWebViewComponent::createWebView(QWidget *parent, const QUrl &firstRequest,

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFrame>
+#include <QTimer>
+
+class QVBoxLayout;
+class QWebEngineDownloadRequest;
+class QWebEngineView;
+
+// The web view's downloads, as a browser's download bubble: a small panel over the top-right
+// of the view with each file's name and progress; a finished file says where it is, with
+// "Open" and "Show in folder", a failed one says why. It goes away by itself a few seconds
+// after the last download ended, or when dismissed.
+class DownloadPanel : public QFrame {
+    Q_OBJECT
+
+public:
+    // How long the panel stays after the last download ended.
+    static constexpr int stayMs = 8000;
+
+    explicit DownloadPanel(QWebEngineView *view);
+
+    void add(QWebEngineDownloadRequest *download);
+    // Keeps the panel in the view's top-right corner.
+    void place();
+
+private:
+    void handleDownloadEnded();
+
+    QWebEngineView *view;
+    QVBoxLayout *rows;
+    QTimer hideTimer;
+    int running = 0;
+};
