@@ -8,11 +8,12 @@ build_dir="${TARNWELL_BUILD_DIR:-$project_dir/build}"
 # List), and what the tests run with
 # (a virtual X server, openssl and certutil for the throwaway test CA, and for the package
 # test dpkg-shlibdeps with the file command that CPack asks it through, and the desktop entry
-# check).
+# check, and pdftotext of poppler-utils, which reads the text of a printed page).
 packages=(
     build-essential cmake
     qt6-base-dev qt6-webengine-dev libgl-dev libx11-dev libpsl-dev
     xvfb xauth libnss3-tools openssl fonts-dejavu-core dpkg-dev file desktop-file-utils
+    poppler-utils
 )
 
 install_missing_packages() {

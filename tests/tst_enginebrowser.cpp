@@ -8,20 +8,25 @@
 #include "support/ShownScreen.h"
 #include "support/TestHttpsServer.h"
 #include "webengine/EngineWebViewComponent.h"
+#include "webengine/SignInDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QWebEngineHistory>
+#include <QWheelEvent>
 
 #include <csignal>
 
@@ -34,7 +39,8 @@ class EngineBrowser : public QObject {
 
 public:
     explicit EngineBrowser(const EngineTestEnvironment &environment)
-        : server(environment.certificates.serverCertificate, environment.certificates.serverKey)
+        : certificates(environment.certificates)
+        , server(certificates.serverCertificate, certificates.serverKey)
     {
     }
 
@@ -46,6 +52,17 @@ private Q_SLOTS:
     void keysThePageTakesStayThePages();
     void focusAndKeysAfterACrashRecovery();
     void backKeyLeavesAnErrorPage();
+    void zoomIsKeptPerSite();
+    void findInPage();
+    void printToAPdfFile();
+    void copyFromAUserAction();
+    void pageNeverReadsTheClipboard();
+    void fullScreen_data();
+    void fullScreen();
+    void signInPrompt_data();
+    void signInPrompt();
+    void downloadShowsInThePanel();
+    void pageDialogsNameTheSite();
 
 private:
     // The screen with a history index, page2, page3, shown at page2: the bar shows its back
@@ -73,6 +90,29 @@ private:
         return nullptr;
     }
 
+    // The screen on the browser fixture, loaded, its window active.
+    void openBrowserPage(ShownScreen &screen)
+    {
+        screen.page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen.page));
+        QVERIFY(screen.rebuiltTimes(1));
+    }
+    void clickElement(ShownScreen &screen, const QString &id)
+    {
+        clickInPage(screen.view, centreOfElement(screen.view, id));
+    }
+    static double pageZoom(QWebEngineView *view)
+    {
+        return evaluate(view, "window.devicePixelRatio").toDouble();
+    }
+
+    // Whether the page's own zoom is `factor` within 10 seconds.
+    static bool zoomedTo(QWebEngineView *view, double factor)
+    {
+        return QTest::qWaitFor([&] { return qAbs(pageZoom(view) - factor) < 0.01; }, 10000);
+    }
+
+    TestCertificates certificates;
     TestHttpsServer server;
     EngineWebViewComponent component;
 };
@@ -80,6 +120,7 @@ private:
 void EngineBrowser::initTestCase()
 {
     QVERIFY(server.listen());
+    server.route("/attachment", &TestHttpsServer::attachment);
 }
 
 void EngineBrowser::openInTheMiddleOfAHistory(ShownScreen &screen)
@@ -142,8 +183,7 @@ void EngineBrowser::keys_data()
         row("Ctrl+F") << int(Qt::Key_F) << ctrl << "find";
         row("Ctrl+P") << int(Qt::Key_P) << ctrl << "print";
     }
-    QTest::newRow("Ctrl+0 after zooming in")
-        << "page" << int(Qt::Key_0) << ctrl << "zoom 1";
+    QTest::newRow("Ctrl+0 after zooming in") << "page" << int(Qt::Key_0) << ctrl << "zoom 1";
 }
 
 void EngineBrowser::keys()
@@ -173,8 +213,7 @@ void EngineBrowser::keys()
     } else if (expected[0] == "zoom") {
         const double factor = expected[1].toDouble();
         QTRY_COMPARE(view->zoomFactor(), factor);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            qAbs(evaluate(view, "window.devicePixelRatio").toDouble() - factor) < 0.01, 10000);
+        QVERIFY(zoomedTo(view, factor));
     } else if (expected[0] == "find") {
         QTRY_VERIFY(findBox(view) && findBox(view)->isVisible());
     } else if (expected[0] == "print") {
@@ -247,6 +286,318 @@ void EngineBrowser::backKeyLeavesAnErrorPage()
     placeFocus(screen, "nowhere");
     QTest::keyClick(screen.page.windowHandle(), Qt::Key_Left, Qt::AltModifier);
     QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().path(), "/index.html", 15000);
+}
+
+// A zoom stays with its site for the run: another site shows at its own, and coming back
+// shows the zoom again. Ctrl+wheel zooms in the same steps.
+void EngineBrowser::zoomIsKeptPerSite()
+{
+    ShownScreen screen(component, server.url("/browser.html"));
+    openBrowserPage(screen);
+    QWebEngineView *view = screen.view;
+    QWindow *window = screen.page.windowHandle();
+    QTest::keyClick(window, Qt::Key_Equal, Qt::ControlModifier);
+    QVERIFY(zoomedTo(view, 1.1));
+
+    // Another site, through a redirect (a page's own navigation to another site would be the
+    // user's, for the system's browser).
+    QUrl elsewhere = server.url("/page2.html");
+    elsewhere.setHost("127.0.0.1");
+    server.route("/elsewhere",
+                 HttpResponse{302, "text/html", {{"Location", elsewhere.toEncoded()}}, {}});
+    evaluate(view, u"location.href = '%1'"_s.arg(server.url("/elsewhere").toString()));
+    QVERIFY(screen.rebuiltTimes(2));
+    QVERIFY(zoomedTo(view, 1.0));
+    QTest::keyClick(window, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Minus, Qt::ControlModifier);
+    QVERIFY(zoomedTo(view, 0.8));
+
+    screen.page.handleBackPressed();
+    QVERIFY(screen.rebuiltTimes(3));
+    QVERIFY(zoomedTo(view, 1.1));
+    // The wheel, one notch up with Ctrl, over the page.
+    QWidget *pageWidget = view->focusProxy();
+    QVERIFY(pageWidget);
+    const QPointF middle = QRectF(pageWidget->rect()).center();
+    QWheelEvent wheel(middle, pageWidget->mapToGlobal(middle), {}, {0, 120}, Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pageWidget, &wheel);
+    QVERIFY(zoomedTo(view, 1.25));
+
+    QTest::keyClick(window, Qt::Key_Right, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(view->url().host(), "127.0.0.1", 15000);
+    QVERIFY(zoomedTo(view, 0.8));
+}
+
+// "quince" is three times in the fixture.
+void EngineBrowser::findInPage()
+{
+    ShownScreen screen(component, server.url("/browser.html"));
+    openBrowserPage(screen);
+    QWindow *window = screen.page.windowHandle();
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(findBox(screen.view) && findBox(screen.view)->isVisible());
+    QWidget *box = findBox(screen.view);
+    auto *field = box->findChild<QLineEdit *>();
+    QCOMPARE(QApplication::focusWidget(), field);
+    // Over the view's top-right corner, inside the view.
+    QVERIFY(screen.view->rect().contains(box->geometry()));
+    QVERIFY(box->geometry().right() > screen.view->width() - 40);
+    QVERIFY(box->geometry().top() < 40);
+
+    const auto matches = [&] {
+        for (QLabel *label : box->findChildren<QLabel *>())
+            if (!label->text().isEmpty())
+                return label->text();
+        return QString();
+    };
+    QTest::keyClicks(field, "quince");
+    QTRY_COMPARE(matches(), "1 of 3");
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(matches(), "2 of 3");
+    QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+    QTRY_COMPARE(matches(), "1 of 3");
+    QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+    QTRY_COMPARE(matches(), "3 of 3");
+    QTest::keyClicks(field, "z");
+    QTRY_COMPARE(matches(), "No match");
+
+    QTest::keyClick(field, Qt::Key_Escape);
+    QTRY_VERIFY(!box->isVisible());
+    QTRY_VERIFY(focusInPage(screen.view));
+    // The highlights are gone: the page has no selection of a match left.
+    QTRY_COMPARE(evaluate(screen.view, "String(getSelection())").toString(), "");
+}
+
+// The page's print button opens the print dialog; printed to a PDF file, the file holds the
+// page's text.
+void EngineBrowser::printToAPdfFile()
+{
+    ShownScreen screen(component, server.url("/browser.html"));
+    openBrowserPage(screen);
+    clickElement(screen, "print");
+    QTRY_VERIFY_WITH_TIMEOUT(printDialog(), 10000);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("page.pdf");
+    QPrintDialog *dialog = printDialog();
+    // The dialog's own file field decides where a PDF goes.
+    bool fileFieldFound = false;
+    for (QLineEdit *field : dialog->findChildren<QLineEdit *>())
+        if (field->text().endsWith(".pdf")) {
+            field->setText(pdf);
+            fileFieldFound = true;
+        }
+    QVERIFY(fileFieldFound);
+    dialog->accept();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pdf).size() > 0, 20000);
+    QTest::qWait(500);
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished(20000));
+    const QByteArray printed = text.readAllStandardOutput().simplified();
+    QFile::copy(pdf, "/tmp/page.pdf");
+    QVERIFY2(printed.contains("A quince grows by the river"), printed.constData());
+}
+
+void EngineBrowser::copyFromAUserAction()
+{
+    ShownScreen screen(component, server.url("/browser.html"));
+    openBrowserPage(screen);
+    QApplication::clipboard()->setText("before");
+    evaluate(screen.view, "window.probeResult = undefined");
+    clickElement(screen, "copy");
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "String(window.probeResult)").toString(),
+                              "copied", 10000);
+    QTRY_COMPARE(QApplication::clipboard()->text(), "copied by the page");
+
+    evaluate(screen.view, "window.probeResult = undefined");
+    clickElement(screen, "copyselection");
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "String(window.probeResult)").toString(),
+                              "copied", 10000);
+    QTRY_VERIFY(QApplication::clipboard()->text().startsWith("A quince grows"));
+}
+
+// Neither the asynchronous API nor the old command reads the clipboard; the user's Ctrl+V
+// still pastes.
+void EngineBrowser::pageNeverReadsTheClipboard()
+{
+    ShownScreen screen(component, server.url("/browser.html"));
+    openBrowserPage(screen);
+    QApplication::clipboard()->setText("secret from the clipboard");
+    clickElement(screen, "field");
+    QCOMPARE(probe(screen.view, "navigator.clipboard.readText().then("
+                                "(text) => { window.probeResult = 'read: ' + text; },"
+                                "(error) => { window.probeResult = error.name; })"),
+             "NotAllowedError");
+    QCOMPARE(evaluate(screen.view, "document.execCommand('paste')").toBool(), false);
+    QCOMPARE(evaluate(screen.view, "document.getElementById('field').value").toString(), "");
+
+    QTest::keyClick(screen.page.windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(evaluate(screen.view, "document.getElementById('field').value").toString(),
+                 "secret from the clipboard");
+}
+
+void EngineBrowser::fullScreen_data()
+{
+    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<QString>("leave"); // "Esc" or "script" (the page's exitFullscreen())
+    QTest::newRow("normal window, Esc") << false << "Esc";
+    QTest::newRow("maximised window, Esc") << true << "Esc";
+    QTest::newRow("normal window, the page leaves") << false << "script";
+}
+
+void EngineBrowser::fullScreen()
+{
+    QFETCH(bool, maximised);
+    QFETCH(QString, leave);
+    ShownScreen screen(component, server.url("/browser.html"));
+    if (maximised)
+        screen.page.showMaximized();
+    openBrowserPage(screen);
+    const Qt::WindowStates before = screen.page.windowState();
+    QCOMPARE(bool(before & Qt::WindowMaximized), maximised);
+    auto *bar = screen.page.findChild<QToolBar *>();
+    QVERIFY(bar && bar->isVisible());
+
+    evaluate(screen.view, "window.probeResult = undefined");
+    clickElement(screen, "full");
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "String(window.probeResult)").toString(),
+                              "full screen", 10000);
+    QTRY_VERIFY(screen.page.isFullScreen());
+    QVERIFY(!bar->isVisible());
+
+    if (leave == "Esc")
+        QTest::keyClick(screen.page.windowHandle(), Qt::Key_Escape);
+    else
+        evaluate(screen.view, "document.exitFullscreen()");
+    QTRY_VERIFY_WITH_TIMEOUT(!screen.page.isFullScreen(), 10000);
+    QCOMPARE(screen.page.windowState(), before);
+    QVERIFY(bar->isVisible());
+    QTRY_COMPARE(evaluate(screen.view, "String(document.fullscreenElement)").toString(), "null");
+}
+
+// Each row: the answers given to the sign-in dialog, one per time it is shown ("user:password"
+// or "cancel"), and what the page shows at the end.
+void EngineBrowser::signInPrompt_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("right password") << QStringList{"ann:right"} << "Welcome, Ann";
+    QTest::newRow("wrong password, asked again")
+        << QStringList{"ann:wrong", "ann:right"} << "Welcome, Ann";
+    QTest::newRow("cancel shows the server's page")
+        << QStringList{"cancel"} << "Private: sign in required";
+}
+
+void EngineBrowser::signInPrompt()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QString, shown);
+    // A server of the row's own: the engine keeps credentials for an origin for the run.
+    TestHttpsServer privateServer(certificates.serverCertificate, certificates.serverKey);
+    QVERIFY(privateServer.listen());
+    // Basic authentication: ann with the password "right".
+    privateServer.route("/private", [](const HttpRequest &request) {
+        if (request.headers.value("authorization") == "Basic " + QByteArray("ann:right").toBase64())
+            return HttpResponse{200, "text/html", {}, "<h1>Welcome, Ann</h1>"};
+        return HttpResponse{401,
+                            "text/html",
+                            {{"WWW-Authenticate", "Basic realm=\"Staff <b>area</b>\""}},
+                            "<h1>Private: sign in required</h1>"};
+    });
+    ShownScreen screen(component, privateServer.url("/index.html"));
+    openBrowserPage(screen);
+
+    // While a dialog is open, the server has had one request per dialog shown so far.
+    QStringList headings;
+    int shownDialogs = 0;
+    QList<int> requestsWhileOpen;
+    QTimer answering;
+    answering.setInterval(100);
+    connect(&answering, &QTimer::timeout, this, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<SignInDialog *>(widget);
+            if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool())
+                continue;
+            dialog->setProperty("answered", true);
+            QStringList texts;
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                texts << label->text();
+            headings << texts.join(" | ");
+            requestsWhileOpen << privateServer.requestCount("/private");
+            const QString answer = answers.value(shownDialogs++, "cancel");
+            if (answer == "cancel") {
+                dialog->reject();
+                return;
+            }
+            const QList<QLineEdit *> fields = dialog->findChildren<QLineEdit *>();
+            fields[0]->setText(answer.section(':', 0, 0));
+            fields[1]->setText(answer.section(':', 1));
+            dialog->accept();
+        }
+    });
+    answering.start();
+    evaluate(screen.view, u"location.href = '%1'"_s.arg(privateServer.url("/private").toString()));
+    QVERIFY(screen.rebuiltTimes(2));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(screen.view, "document.body.innerText").toString().contains(shown), 15000);
+    QCOMPARE(shownDialogs, answers.size());
+    for (int index = 0; index < requestsWhileOpen.size(); ++index)
+        QCOMPARE(requestsWhileOpen[index], index + 1);
+    QVERIFY2(headings.constFirst().contains("localhost asks you to sign in"),
+             qPrintable(headings.constFirst()));
+    // The realm as the server's own words, its markup shown as text.
+    QVERIFY2(headings.constFirst().contains(u"The server says: \u201cStaff <b>area</b>\u201d"_s),
+             qPrintable(headings.constFirst()));
+}
+
+void EngineBrowser::downloadShowsInThePanel()
+{
+    ShownScreen screen(component, server.url("/browser.html"));
+    openBrowserPage(screen);
+    clickElement(screen, "download");
+    const auto panel = [&]() -> QWidget * {
+        for (QWidget *widget : screen.view->findChildren<QWidget *>())
+            if (widget->accessibleName() == "Downloads" && qobject_cast<QFrame *>(widget))
+                return widget;
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isVisible(), 15000);
+    const auto texts = [&] {
+        QStringList all;
+        for (QLabel *label : panel()->findChildren<QLabel *>())
+            if (label->isVisible())
+                all << label->text();
+        return all.join(" | ");
+    };
+    QVERIFY2(texts().contains("report.txt"), qPrintable(texts()));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    QTRY_VERIFY2_WITH_TIMEOUT(texts().contains("Saved in " + folder), qPrintable(texts()), 15000);
+    QFile saved(folder + "/report.txt");
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), "attached report.txt");
+    QStringList buttons;
+    for (QPushButton *button : panel()->findChildren<QPushButton *>())
+        if (button->isVisible())
+            buttons << button->text();
+    QCOMPARE(buttons, QStringList({"Open", "Show in folder"}));
+    // Over the view's top-right corner, so never over the bar.
+    QVERIFY(screen.view->rect().contains(panel()->geometry()));
+    QVERIFY(panel()->geometry().right() > screen.view->width() - 40);
+}
+
+// alert and confirm say which site asks; the page's words are text, never markup.
+void EngineBrowser::pageDialogsNameTheSite()
+{
+    ShownScreen screen(component, server.url("/browser.html"));
+    openBrowserPage(screen);
+    DialogAnswers alerts(u"localhost says"_s, u"OK"_s);
+    evaluate(screen.view, "alert('<b>Saved</b>')");
+    QCOMPARE(alerts.asked, QStringList{"<b>Saved</b>"});
+    QCOMPARE(evaluate(screen.view, "confirm('Delete it?')").toBool(), true);
+    QCOMPARE(alerts.asked.size(), 2);
+    for (QMessageBox *box : screen.page.findChildren<QMessageBox *>())
+        QCOMPARE(box->textFormat(), Qt::PlainText);
 }
 
 ENGINE_TEST_MAIN(EngineBrowser)

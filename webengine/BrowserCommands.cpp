@@ -24,8 +24,7 @@ std::optional<BrowserCommand> browserCommandFor(int key, Qt::KeyboardModifiers m
     case Qt::Key_Refresh:
         return plain == Qt::NoModifier ? std::optional(BrowserCommand::Reload) : std::nullopt;
     case Qt::Key_R:
-        return plain == Qt::ControlModifier ? std::optional(BrowserCommand::Reload)
-                                            : std::nullopt;
+        return plain == Qt::ControlModifier ? std::optional(BrowserCommand::Reload) : std::nullopt;
     case Qt::Key_Right:
         return plain == Qt::AltModifier ? std::optional(BrowserCommand::Forward) : std::nullopt;
     case Qt::Key_Forward:
@@ -33,8 +32,7 @@ std::optional<BrowserCommand> browserCommandFor(int key, Qt::KeyboardModifiers m
     case Qt::Key_F:
         return plain == Qt::ControlModifier ? std::optional(BrowserCommand::Find) : std::nullopt;
     case Qt::Key_P:
-        return plain == Qt::ControlModifier ? std::optional(BrowserCommand::Print)
-                                            : std::nullopt;
+        return plain == Qt::ControlModifier ? std::optional(BrowserCommand::Print) : std::nullopt;
     default:
         return std::nullopt;
     }

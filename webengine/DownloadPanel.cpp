@@ -57,9 +57,10 @@ public:
             QDir(download->downloadDirectory()).filePath(download->downloadFileName());
         connect(open, &QPushButton::clicked, this,
                 [file] { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); });
-        connect(showInFolder, &QPushButton::clicked, this, [folder = download->downloadDirectory()] {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-        });
+        connect(showInFolder, &QPushButton::clicked, this,
+                [folder = download->downloadDirectory()] {
+                    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+                });
         connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this,
                 [this] { update(); });
         connect(download, &QWebEngineDownloadRequest::totalBytesChanged, this,
@@ -78,8 +79,9 @@ private:
             if (download->totalBytes() > 0) {
                 progress->setRange(0, 1000);
                 progress->setValue(int(1000 * download->receivedBytes() / download->totalBytes()));
-                status->setText(tr("%1 of %2").arg(locale.formattedDataSize(download->receivedBytes()),
-                                                   locale.formattedDataSize(download->totalBytes())));
+                status->setText(tr("%1 of %2")
+                                    .arg(locale.formattedDataSize(download->receivedBytes()),
+                                         locale.formattedDataSize(download->totalBytes())));
             } else {
                 progress->setRange(0, 0); // size unknown
                 status->setText(locale.formattedDataSize(download->receivedBytes()));
@@ -87,8 +89,8 @@ private:
             return;
         case QWebEngineDownloadRequest::DownloadCompleted:
             progress->hide();
-            status->setText(tr("Saved in %1")
-                                .arg(QDir::toNativeSeparators(download->downloadDirectory())));
+            status->setText(
+                tr("Saved in %1").arg(QDir::toNativeSeparators(download->downloadDirectory())));
             // A program is not started from here; the folder shows it.
             open->setVisible(!isExecutableFileName(download->downloadFileName()));
             showInFolder->show();

@@ -4,15 +4,15 @@
 #include "webengine/CloseGuard.h"
 #include "webengine/CrashNotice.h"
 #include "webengine/DownloadPanel.h"
+#include "webengine/EngineLoadReport.h"
+#include "webengine/EnginePage.h"
 #include "webengine/FindBox.h"
 #include "webengine/FullScreenMode.h"
 #include "webengine/PagePrinter.h"
-#include "webengine/Sites.h"
-#include "webengine/WindowKeys.h"
-#include "webengine/EngineLoadReport.h"
-#include "webengine/EnginePage.h"
 #include "webengine/PageStack.h"
 #include "webengine/PopUpWindow.h"
+#include "webengine/Sites.h"
+#include "webengine/WindowKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,7 +116,7 @@ void EngineWebView::showPage(EnginePage *page)
     if (fullScreenPart)
         fullScreenPart->leave();
     setPage(page);
-    applySiteZoom();
+    applySiteZoom(url());
     reportShownPage();
 }
 
@@ -262,7 +262,6 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
     documentLoading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         crashNotice->hide();
-        applySiteZoom();
         // A load of another address: the user went elsewhere.
         if (info.url() != failedAddress)
             stopRetrying();
@@ -308,7 +307,7 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
 void EngineWebView::handleUrlChanged()
 {
     const HistoryPosition now = historyPosition();
-    applySiteZoom();
+    applySiteZoom(url());
     if (documentLoading || now == reportedPosition)
         return;
     const int steps = qMax(1, qAbs(now.index - reportedPosition.index));
@@ -415,9 +414,9 @@ void EngineWebView::handleBrowserCommand(BrowserCommand command)
     }
 }
 
-void EngineWebView::applySiteZoom()
+void EngineWebView::applySiteZoom(const QUrl &address)
 {
-    const double factor = zoomLevels.factorFor(siteOf(url().host()));
+    const double factor = zoomLevels.factorFor(siteOf(address.host()));
     if (!qFuzzyCompare(zoomFactor(), factor))
         setZoomFactor(factor);
 }

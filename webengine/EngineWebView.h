@@ -83,8 +83,8 @@ private:
     void handleFormResendAsked();
     void handleFullScreenRequested(QWebEngineFullScreenRequest request);
     void stopRetrying();
-    // The zoom of the site the shown page is on.
-    void applySiteZoom();
+    // The zoom of the site of `address`, where the shown page is or goes.
+    void applySiteZoom(const QUrl &address);
     void setSiteZoom(double factor);
     // The keyboard focus goes into the page (after start-up, a reload, a crash recovery) once
     // the engine has a page widget to take it.

@@ -94,11 +94,11 @@ void FindBox::find(bool backward)
     QWebEnginePage::FindFlags flags;
     if (backward)
         flags |= QWebEnginePage::FindBackward;
-    view->page()->findText(text, flags, [box = QPointer<FindBox>(this)](
-                                            const QWebEngineFindTextResult &result) {
-        if (box)
-            box->handleResult(result);
-    });
+    view->page()->findText(text, flags,
+                           [box = QPointer<FindBox>(this)](const QWebEngineFindTextResult &result) {
+                               if (box)
+                                   box->handleResult(result);
+                           });
 }
 
 void FindBox::handleResult(const QWebEngineFindTextResult &result)

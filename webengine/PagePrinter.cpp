@@ -11,6 +11,8 @@ PagePrinter::PagePrinter(QWebEngineView *view)
     , view(view)
 {
     connect(view, &QWebEngineView::printFinished, this, &PagePrinter::handlePrintFinished);
+    connect(view, &QWebEngineView::pdfPrintingFinished, this,
+            [this](const QString &, bool success) { handlePrintFinished(success); });
 }
 
 PagePrinter::~PagePrinter() = default;
@@ -23,10 +25,17 @@ void PagePrinter::print()
     auto *dialog = new QPrintDialog(printer.get(), view);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this](int result) {
-        if (result == QDialog::Accepted)
-            view->print(printer.get()); // the printer must live until printFinished
-        else
+        if (result != QDialog::Accepted) {
             printer.reset();
+            return;
+        }
+        // To a PDF file the engine writes the page itself, its text kept as text; to a printer
+        // it draws the pages (the printer must live until printFinished).
+        if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+            view->printToPdf(printer->outputFileName(), printer->pageLayout(),
+                             printer->pageRanges());
+        else
+            view->print(printer.get());
     });
     dialog->open();
 }

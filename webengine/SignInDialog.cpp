@@ -8,8 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SignInDialog::SignInDialog(Asker asker, const QString &host, const QString &realm,
-                           QWidget *parent)
+SignInDialog::SignInDialog(Asker asker, const QString &host, const QString &realm, QWidget *parent)
     : QDialog(parent)
     , userField(new QLineEdit(this))
     , passwordField(new QLineEdit(this))
