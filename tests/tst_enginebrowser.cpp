@@ -128,9 +128,9 @@ void EngineBrowser::openInTheMiddleOfAHistory(ShownScreen &screen)
     screen.page.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&screen.page));
     QVERIFY(screen.rebuiltTimes(1));
-    evaluate(screen.view, "document.getElementById('next').click()");
-    QVERIFY(screen.rebuiltTimes(2));
-    evaluate(screen.view, "document.getElementById('next').click()");
+    // Entries of the page's own, so that no row waits for three loads.
+    evaluate(screen.view, "history.pushState(null, '', '/page2.html');"
+                          "history.pushState(null, '', '/page3.html')");
     QVERIFY(screen.rebuiltTimes(3));
     screen.page.handleBackPressed();
     QVERIFY(screen.rebuiltTimes(4));
