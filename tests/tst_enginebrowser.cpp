@@ -596,8 +596,7 @@ void EngineBrowser::pageDialogsNameTheSite()
     QCOMPARE(alerts.asked, QStringList{"<b>Saved</b>"});
     QCOMPARE(evaluate(screen.view, "confirm('Delete it?')").toBool(), true);
     QCOMPARE(alerts.asked.size(), 2);
-    for (QMessageBox *box : screen.page.findChildren<QMessageBox *>())
-        QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(alerts.formats, QList<Qt::TextFormat>({Qt::PlainText, Qt::PlainText}));
 }
 
 ENGINE_TEST_MAIN(EngineBrowser)

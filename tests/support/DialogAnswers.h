@@ -22,6 +22,7 @@ public:
 
     QString answer;
     QStringList asked;
+    QList<Qt::TextFormat> formats; // the text format of each box asked
 
 private:
     void answerVisible()
@@ -31,6 +32,7 @@ private:
             if (!box || !box->isVisible() || box->windowTitle() != title)
                 continue;
             asked << box->text();
+            formats << box->textFormat();
             for (QAbstractButton *button : box->buttons())
                 if (button->text() == answer)
                     button->click();
