@@ -61,12 +61,13 @@ private Q_SLOTS:
     void fullScreen();
     void signInPrompt_data();
     void signInPrompt();
+    void downloadShowsInThePanel_data();
     void downloadShowsInThePanel();
     void pageDialogsNameTheSite();
 
 private:
-    // The screen with a history index, page2, page3, shown at page2: the bar shows its back
-    // button and both going back and forward are possible.
+    // The screen with a history /index.html, /page2.html, /page3.html, shown at /page2.html:
+    // the bar shows its back button and both going back and forward are possible.
     void openInTheMiddleOfAHistory(ShownScreen &screen);
     // Where the keyboard focus is before a key: "page", "bar" or "nowhere".
     void placeFocus(ShownScreen &screen, const QString &where);
@@ -551,10 +552,44 @@ void EngineBrowser::signInPrompt()
              qPrintable(headings.constFirst()));
 }
 
+// Each row: the link's address, what the panel says at the end, and its buttons then.
+void EngineBrowser::downloadShowsInThePanel_data()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("file"); // saved in the Downloads folder; empty: nothing saved
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("a file") << "/attachment?name=report.txt"
+                            << "report.txt"
+                            << "Saved in " + folder << QStringList{"Open", "Show in folder"};
+    QTest::newRow("a program the user keeps: not opened from here")
+        << "/attachment?name=tool.exe"
+        << "tool.exe"
+        << "Saved in " + folder << QStringList{"Show in folder"};
+    QTest::newRow("a download that breaks off says why")
+        << "/broken-download"
+        << ""
+        << "Failed: the download broke off before the file was complete" << QStringList{};
+}
+
 void EngineBrowser::downloadShowsInThePanel()
 {
+    QFETCH(QString, link);
+    QFETCH(QString, file);
+    QFETCH(QString, status);
+    QFETCH(QStringList, buttons);
+    server.route("/broken-download",
+                 HttpResponse{200,
+                              "application/octet-stream",
+                              {{"Content-Disposition", "attachment; filename=\"big.bin\""}},
+                              QByteArray(200000, 'x'),
+                              0,
+                              true});
+    DialogAnswers keeping(u"Keep this file?"_s, u"Keep"_s);
     ShownScreen screen(component, server.url("/browser.html"));
     openBrowserPage(screen);
+    evaluate(screen.view, u"document.getElementById('download').href = '%1'"_s.arg(link));
     clickElement(screen, "download");
     const auto panel = [&]() -> QWidget * {
         for (QWidget *widget : screen.view->findChildren<QWidget *>())
@@ -570,20 +605,27 @@ void EngineBrowser::downloadShowsInThePanel()
                 all << label->text();
         return all.join(" | ");
     };
-    QVERIFY2(texts().contains("report.txt"), qPrintable(texts()));
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    QTRY_VERIFY2_WITH_TIMEOUT(texts().contains("Saved in " + folder), qPrintable(texts()), 15000);
-    QFile saved(folder + "/report.txt");
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), "attached report.txt");
-    QStringList buttons;
+    const QString name = file.isEmpty() ? u"big.bin"_s : file;
+    QVERIFY2(texts().contains(name), qPrintable(texts()));
+    QTRY_VERIFY2_WITH_TIMEOUT(texts().contains(status), qPrintable(texts()), 15000);
+    // One row for the download, also where the engine resumed it after a break.
+    QCOMPARE(texts().count(name), 1);
+    if (!file.isEmpty()) {
+        QFile saved(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) + "/" +
+                    file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), "attached " + file.toUtf8());
+    }
+    QStringList shown;
     for (QPushButton *button : panel()->findChildren<QPushButton *>())
         if (button->isVisible())
-            buttons << button->text();
-    QCOMPARE(buttons, QStringList({"Open", "Show in folder"}));
+            shown << button->text();
+    QCOMPARE(shown, buttons);
     // Over the view's top-right corner, so never over the bar.
     QVERIFY(screen.view->rect().contains(panel()->geometry()));
     QVERIFY(panel()->geometry().right() > screen.view->width() - 40);
+    // It goes by itself a few seconds after the download ended.
+    QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), 15000);
 }
 
 // alert and confirm say which site asks; the page's words are text, never markup.

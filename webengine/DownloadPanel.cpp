@@ -20,6 +20,22 @@ namespace {
 constexpr int margin = 8;
 constexpr int panelWidth = 340;
 
+// Why a download failed. Qt's own words are used, except for Chromium's reasons that Qt 6.4
+// does not know and reports as "Download canceled by the user".
+QString failureReason(const QWebEngineDownloadRequest &download)
+{
+    switch (int(download.interruptReason())) {
+    case 37: // SERVER_UNREACHABLE
+        return QObject::tr("the server could not be reached");
+    case 38: // SERVER_CONTENT_LENGTH_MISMATCH
+        return QObject::tr("the download broke off before the file was complete");
+    case 39: // SERVER_CROSS_ORIGIN_REDIRECT
+        return QObject::tr("the server sent the download elsewhere");
+    default:
+        return download.interruptReasonString();
+    }
+}
+
 // One download: its name, then its progress, and at the end where it is or why it failed.
 class DownloadRow : public QWidget {
 public:
@@ -101,7 +117,7 @@ private:
             return;
         case QWebEngineDownloadRequest::DownloadInterrupted:
             progress->hide();
-            status->setText(tr("Failed: %1").arg(download->interruptReasonString()));
+            status->setText(tr("Failed: %1").arg(failureReason(*download)));
             return;
         }
     }
@@ -146,18 +162,32 @@ DownloadPanel::DownloadPanel(QWebEngineView *view)
 
 void DownloadPanel::add(QWebEngineDownloadRequest *download)
 {
+    // The engine offers a download again when it resumes it after a break, as a new request
+    // of the same id: its row follows the new one.
+    const quint32 id = download->id();
+    if (QWidget *row = rowById.take(id))
+        delete row;
     // The newest on top; only the last few are kept.
     constexpr int mostRows = 4;
     while (rows->count() >= mostRows) {
         QLayoutItem *oldest = rows->takeAt(rows->count() - 1);
+        rowById.remove(rowById.key(oldest->widget()));
         delete oldest->widget();
         delete oldest;
     }
-    rows->insertWidget(0, new DownloadRow(download, this));
-    ++running;
+    auto *row = new DownloadRow(download, this);
+    rows->insertWidget(0, row);
+    rowById.insert(id, row);
+    running.insert(id);
     hideTimer.stop();
-    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this,
-            &DownloadPanel::handleDownloadEnded);
+    // Ended: saved, cancelled or broken off (an interrupted download is not "finished" for
+    // the engine, which may still resume it).
+    connect(download, &QWebEngineDownloadRequest::stateChanged, this,
+            [this, id](QWebEngineDownloadRequest::DownloadState state) {
+                if (state != QWebEngineDownloadRequest::DownloadRequested &&
+                    state != QWebEngineDownloadRequest::DownloadInProgress)
+                    handleDownloadEnded(id);
+            });
     place();
     show();
     raise();
@@ -169,10 +199,10 @@ void DownloadPanel::place()
     move(view->width() - width() - margin, margin);
 }
 
-void DownloadPanel::handleDownloadEnded()
+void DownloadPanel::handleDownloadEnded(quint32 id)
 {
-    running = qMax(0, running - 1);
+    running.remove(id);
     place();
-    if (running == 0)
+    if (running.isEmpty())
         hideTimer.start();
 }

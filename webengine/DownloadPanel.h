@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFrame>
+#include <QHash>
+#include <QSet>
 #include <QTimer>
 
 class QVBoxLayout;
@@ -25,10 +27,11 @@ public:
     void place();
 
 private:
-    void handleDownloadEnded();
+    void handleDownloadEnded(quint32 id);
 
     QWebEngineView *view;
     QVBoxLayout *rows;
     QTimer hideTimer;
-    int running = 0;
+    QHash<quint32, QWidget *> rowById;
+    QSet<quint32> running; // ids of the downloads not ended yet
 };

@@ -20,6 +20,14 @@ DownloadSaver::DownloadSaver(const QString &folder, QObject *parent)
 
 void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
 {
+    // A download the engine resumes after a break comes again with its id: it goes on into the
+    // file it had, without asking again.
+    if (const auto resumed = namesById.constFind(download->id()); resumed != namesById.cend()) {
+        download->setDownloadDirectory(folder);
+        download->setDownloadFileName(*resumed);
+        download->accept();
+        return;
+    }
     const QUrl from = download->page() ? download->page()->url() : download->url();
     if (!automatic.allow(siteOf(from.host()),
                          activity.actedWithin(AutomaticDownloads::userActionMs))) {
@@ -44,8 +52,10 @@ void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
         return;
     }
     inProgress.insert(name);
+    namesById.insert(download->id(), name);
     connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, name, download] {
         inProgress.remove(name);
+        namesById.remove(download->id());
 #ifdef Q_OS_WIN
         // The mark of the web: the Internet zone and where the file came from.
         if (download->state() == QWebEngineDownloadRequest::DownloadCompleted) {

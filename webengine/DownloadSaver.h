@@ -3,6 +3,7 @@
 #include "webengine/DownloadFileNames.h"
 #include "webengine/UserActivity.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -28,7 +29,8 @@ private:
     bool userKeepsExecutable(const QString &name, const QUrl &from);
 
     QString folder;
-    QSet<QString> inProgress; // names of downloads not finished yet
+    QSet<QString> inProgress;          // names of downloads not finished yet
+    QHash<quint32, QString> namesById; // the same, by the engine's id of each
     UserActivity activity;
     AutomaticDownloads automatic;
 };
