@@ -102,6 +102,26 @@ private:
     {
         clickInPage(screen.view, centreOfElement(screen.view, id));
     }
+    // Whether the fixture's paragraph shows the engine's find highlights (yellow, the active
+    // match orange); the text is black on white.
+    static bool showsFindHighlights(QWebEngineView *view)
+    {
+        const QVariantList box =
+            evaluate(view, "(() => { const r = document.getElementById('quote')"
+                           ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
+                .toList();
+        if (box.size() != 4)
+            return false;
+        const QRect paragraph(box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt());
+        const QImage image = view->grab().toImage();
+        for (int y = paragraph.top(); y <= paragraph.bottom(); y += 2)
+            for (int x = paragraph.left(); x <= paragraph.right(); x += 2) {
+                const QColor colour = image.pixelColor(x, y);
+                if (colour.red() > 200 && colour.green() > 120 && colour.blue() < 90)
+                    return true;
+            }
+        return false;
+    }
     static double pageZoom(QWebEngineView *view)
     {
         return evaluate(view, "window.devicePixelRatio").toDouble();
@@ -354,6 +374,7 @@ void EngineBrowser::findInPage()
     };
     QTest::keyClicks(field, "quince");
     QTRY_COMPARE(matches(), "1 of 3");
+    QTRY_VERIFY(showsFindHighlights(screen.view));
     QTest::keyClick(field, Qt::Key_Return);
     QTRY_COMPARE(matches(), "2 of 3");
     QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
@@ -362,12 +383,13 @@ void EngineBrowser::findInPage()
     QTRY_COMPARE(matches(), "3 of 3");
     QTest::keyClicks(field, "z");
     QTRY_COMPARE(matches(), "No match");
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTRY_COMPARE(matches(), "1 of 3");
 
     QTest::keyClick(field, Qt::Key_Escape);
     QTRY_VERIFY(!box->isVisible());
     QTRY_VERIFY(focusInPage(screen.view));
-    // The highlights are gone: the page has no selection of a match left.
-    QTRY_COMPARE(evaluate(screen.view, "String(getSelection())").toString(), "");
+    QTRY_VERIFY(!showsFindHighlights(screen.view));
 }
 
 // The page's print button opens the print dialog; printed to a PDF file, the file holds the
