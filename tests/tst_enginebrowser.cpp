@@ -17,11 +17,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QNetworkProxy>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -32,6 +35,65 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A company's proxy on 127.0.0.1 that wants ann's password ("right"): it answers 407 until a
+// request carries it, then tunnels CONNECT requests to the test's server, whatever host they
+// name. It counts the requests it was sent.
+class AskingProxy : public QObject {
+public:
+    explicit AskingProxy(quint16 serverPort)
+        : serverPort(serverPort)
+    {
+        connect(&listener, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *client = listener.nextPendingConnection())
+                connect(client, &QTcpSocket::readyRead, this, [this, client] { handle(client); });
+        });
+    }
+    bool listen() { return listener.listen(QHostAddress::LocalHost); }
+    quint16 port() const { return listener.serverPort(); }
+
+    int requests = 0;
+
+private:
+    void handle(QTcpSocket *client)
+    {
+        if (client->property("tunnel").toBool())
+            return; // the tunnel's own connection carries it on
+        QByteArray &head = heads[client];
+        head += client->readAll();
+        if (!head.contains("\r\n\r\n"))
+            return;
+        ++requests;
+        const bool signedIn =
+            head.contains("Proxy-Authorization: Basic " + QByteArray("ann:right").toBase64());
+        head.clear();
+        if (!signedIn) {
+            client->write("HTTP/1.1 407 Proxy Authentication Required\r\n"
+                          "Proxy-Authenticate: Basic realm=\"Company proxy\"\r\n"
+                          "Content-Length: 0\r\n\r\n");
+            return;
+        }
+        client->setProperty("tunnel", true);
+        auto *server = new QTcpSocket(client);
+        connect(server, &QTcpSocket::connected, client,
+                [client] { client->write("HTTP/1.1 200 Connection established\r\n\r\n"); });
+        connect(server, &QTcpSocket::readyRead, client,
+                [client, server] { client->write(server->readAll()); });
+        connect(client, &QTcpSocket::readyRead, server,
+                [client, server] { server->write(client->readAll()); });
+        connect(client, &QTcpSocket::disconnected, server, &QTcpSocket::disconnectFromHost);
+        connect(server, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
+        server->connectToHost(QHostAddress::LocalHost, serverPort);
+    }
+
+    quint16 serverPort;
+    QTcpServer listener;
+    QHash<QTcpSocket *, QByteArray> heads;
+};
+
+} // namespace
+
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
 class EngineBrowser : public QObject {
@@ -41,6 +103,7 @@ public:
     explicit EngineBrowser(const EngineTestEnvironment &environment)
         : certificates(environment.certificates)
         , server(certificates.serverCertificate, certificates.serverKey)
+        , askingProxy(startServerAndProxy())
     {
     }
 
@@ -64,6 +127,7 @@ private Q_SLOTS:
     void downloadShowsInThePanel_data();
     void downloadShowsInThePanel();
     void pageDialogsNameTheSite();
+    void proxySignInPrompt();
 
 private:
     // The screen with a history /index.html, /page2.html, /page3.html, shown at /page2.html:
@@ -133,14 +197,29 @@ private:
         return QTest::qWaitFor([&] { return qAbs(pageZoom(view) - factor) < 0.01; }, 10000);
     }
 
+    // The server listens before the proxy that leads to it, and both before the engine
+    // starts, so that the engine takes the proxy from its start (loopback hosts go past it).
+    AskingProxy *startServerAndProxy()
+    {
+        if (!server.listen())
+            qFatal("The test server could not listen");
+        auto *asking = new AskingProxy(server.port());
+        asking->setParent(this);
+        if (!asking->listen())
+            qFatal("The test proxy could not listen");
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", asking->port()));
+        return asking;
+    }
+
     TestCertificates certificates;
     TestHttpsServer server;
+    AskingProxy *askingProxy;
     EngineWebViewComponent component;
 };
 
 void EngineBrowser::initTestCase()
 {
-    QVERIFY(server.listen());
     server.route("/attachment", &TestHttpsServer::attachment);
 }
 
@@ -661,6 +740,43 @@ void EngineBrowser::pageDialogsNameTheSite()
     QCOMPARE(evaluate(screen.view, "confirm('Delete it?')").toBool(), true);
     QCOMPARE(alerts.asked.size(), 2);
     QCOMPARE(alerts.formats, QList<Qt::TextFormat>({Qt::PlainText, Qt::PlainText}));
+}
+
+// A proxy that asks for a password: the dialog names it; while it is open the proxy has had
+// one request; with the password the page comes through it.
+void EngineBrowser::proxySignInPrompt()
+{
+    ShownScreen screen(component, server.url("/index.html"));
+    openBrowserPage(screen);
+    QString heading;
+    int requestsWhileOpen = -1;
+    QTimer answering;
+    answering.setInterval(100);
+    connect(&answering, &QTimer::timeout, this, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<SignInDialog *>(widget);
+            if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool())
+                continue;
+            dialog->setProperty("answered", true);
+            heading = dialog->findChild<QLabel *>()->text();
+            requestsWhileOpen = askingProxy->requests;
+            const QList<QLineEdit *> fields = dialog->findChildren<QLineEdit *>();
+            fields[0]->setText("ann");
+            fields[1]->setText("right");
+            dialog->accept();
+        }
+    });
+    answering.start();
+    QUrl intranet = server.url("/page2.html");
+    intranet.setHost("intranet.test");
+    server.route("/to-intranet",
+                 HttpResponse{302, "text/html", {{"Location", intranet.toEncoded()}}, {}});
+    evaluate(screen.view, u"location.href = '%1'"_s.arg(server.url("/to-intranet").toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().host(), "intranet.test", 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(screen.view, "document.body.innerText").toString().contains("Second page"), 15000);
+    QCOMPARE(requestsWhileOpen, 1);
+    QCOMPARE(heading, u"The proxy 127.0.0.1 asks you to sign in."_s);
 }
 
 ENGINE_TEST_MAIN(EngineBrowser)

@@ -29,7 +29,9 @@ QByteArray readFile(const QString &path)
 }
 
 const QStringList ecKey = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-const QString serverNames = "subjectAltName=DNS:localhost,IP:127.0.0.1";
+// intranet.test: a host that only the tests' proxy knows (the engine sends loopback addresses
+// past any proxy).
+const QString serverNames = "subjectAltName=DNS:localhost,IP:127.0.0.1,DNS:intranet.test";
 
 } // namespace
 
