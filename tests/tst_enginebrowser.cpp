@@ -117,6 +117,7 @@ private Q_SLOTS:
     void backKeyLeavesAnErrorPage();
     void zoomIsKeptPerSite();
     void findInPage();
+    void printToAPdfFile_data();
     void printToAPdfFile();
     void copyFromAUserAction();
     void pageNeverReadsTheClipboard();
@@ -472,15 +473,23 @@ void EngineBrowser::findInPage()
 }
 
 // The page's print button opens the print dialog; printed to a PDF file, the file holds the
-// page's text.
+// page's text; where the file cannot be written, the user is told.
+void EngineBrowser::printToAPdfFile_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("a PDF file") << true;
+    QTest::newRow("a folder that does not exist") << false;
+}
+
 void EngineBrowser::printToAPdfFile()
 {
+    QFETCH(bool, writable);
     ShownScreen screen(component, server.url("/browser.html"));
     openBrowserPage(screen);
     clickElement(screen, "print");
     QTRY_VERIFY_WITH_TIMEOUT(printDialog(), 10000);
     QTemporaryDir folder;
-    const QString pdf = folder.filePath("page.pdf");
+    const QString pdf = folder.filePath(writable ? "page.pdf" : "missing/page.pdf");
     QPrintDialog *dialog = printDialog();
     // The dialog's own file field decides where a PDF goes.
     bool fileFieldFound = false;
@@ -490,14 +499,26 @@ void EngineBrowser::printToAPdfFile()
             fileFieldFound = true;
         }
     QVERIFY(fileFieldFound);
+    // Qt asks before it prints into a folder that does not exist: yes.
+    DialogAnswers creating(dialog->windowTitle(), u"&Yes"_s);
     dialog->accept();
+    if (!writable) {
+        const auto failureShown = [] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(widget);
+                    box && box->isVisible() && box->windowTitle() == "Printing failed")
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(failureShown(), 20000);
+        return;
+    }
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pdf).size() > 0, 20000);
     QTest::qWait(500);
     QProcess text;
     text.start("pdftotext", {pdf, "-"});
     QVERIFY(text.waitForFinished(20000));
     const QByteArray printed = text.readAllStandardOutput().simplified();
-    QFile::copy(pdf, "/tmp/page.pdf");
     QVERIFY2(printed.contains("A quince grows by the river"), printed.constData());
 }
 

@@ -2,6 +2,7 @@
 
 #include "screen/AsyncErrors.h"
 
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWebEngineView>
@@ -42,7 +43,12 @@ void PagePrinter::print()
 
 void PagePrinter::handlePrintFinished(bool success)
 {
-    if (!success)
-        qCWarning(tarnwellLog, "Printing the page failed");
     printer.reset();
+    if (success)
+        return;
+    qCWarning(tarnwellLog, "Printing the page failed");
+    auto *failed = new QMessageBox(QMessageBox::Warning, tr("Printing failed"),
+                                   tr("The page could not be printed."), QMessageBox::Ok, view);
+    failed->setAttribute(Qt::WA_DeleteOnClose);
+    failed->open();
 }
