@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -90,6 +91,17 @@ private:
     quint16 serverPort;
     QTcpServer listener;
     QHash<QTcpSocket *, QByteArray> heads;
+};
+
+// The system's handler of file: addresses, recorded in place of opening anything.
+class FileHandler : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void handleUrl(const QUrl &url) { opened << url; }
 };
 
 } // namespace
@@ -739,10 +751,20 @@ void EngineBrowser::downloadShowsInThePanel()
         QCOMPARE(saved.readAll(), "attached " + file.toUtf8());
     }
     QStringList shown;
+    FileHandler handler;
+    QDesktopServices::setUrlHandler("file", &handler, "handleUrl");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    QList<QUrl> expected;
     for (QPushButton *button : panel()->findChildren<QPushButton *>())
-        if (button->isVisible())
+        if (button->isVisible()) {
             shown << button->text();
+            button->click();
+            expected << QUrl::fromLocalFile(button->text() == "Open" ? folder + "/" + file
+                                                                     : folder);
+        }
+    QDesktopServices::unsetUrlHandler("file");
     QCOMPARE(shown, buttons);
+    QCOMPARE(handler.opened, expected);
     // Over the view's top-right corner, so never over the bar.
     QVERIFY(screen.view->rect().contains(panel()->geometry()));
     QVERIFY(panel()->geometry().right() > screen.view->width() - 40);
