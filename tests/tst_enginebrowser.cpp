@@ -15,6 +15,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -772,7 +773,7 @@ void EngineBrowser::downloadShowsInThePanel()
     QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), 15000);
 }
 
-// alert and confirm say which site asks; the page's words are text, never markup.
+// alert, confirm and prompt say which site asks; the page's words are text, never markup.
 void EngineBrowser::pageDialogsNameTheSite()
 {
     ShownScreen screen(component, server.url("/browser.html"));
@@ -783,6 +784,22 @@ void EngineBrowser::pageDialogsNameTheSite()
     QCOMPARE(evaluate(screen.view, "confirm('Delete it?')").toBool(), true);
     QCOMPARE(alerts.asked.size(), 2);
     QCOMPARE(alerts.formats, QList<Qt::TextFormat>({Qt::PlainText, Qt::PlainText}));
+
+    QString promptTitle;
+    QTimer answering;
+    answering.setInterval(50);
+    connect(&answering, &QTimer::timeout, this, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QInputDialog *>(widget);
+                dialog && dialog->isVisible()) {
+                promptTitle = dialog->windowTitle();
+                dialog->setTextValue("Ann");
+                dialog->accept();
+            }
+    });
+    answering.start();
+    QCOMPARE(evaluate(screen.view, "prompt('Your name?', 'someone')").toString(), "Ann");
+    QCOMPARE(promptTitle, "localhost says");
 }
 
 // A proxy that asks for a password: the dialog names it; while it is open the proxy has had

@@ -335,6 +335,9 @@ void EngineFaults::closingAsksWhereThePageAsks()
     }
     const bool noQuestion = answers.contains("-") || answers.contains("outside");
     QCOMPARE(leaving.asked.size(), noQuestion ? 0 : answers.size());
+    // The question says which site asks.
+    for (const QString &asked : std::as_const(leaving.asked))
+        QCOMPARE(asked, u"localhost says"_s);
 }
 
 // A redirect loop ends in an error that another try cannot mend: requested for one load only.
