@@ -94,6 +94,53 @@ private:
     QHash<QTcpSocket *, QByteArray> heads;
 };
 
+// Answers each sign-in dialog as it shows with the next of `answers` ("user:password", or
+// "cancel", which is also the answer once they run out), and records the texts of its labels
+// and the count of requests that `requests` tells while it is open.
+class SignInAnswers {
+public:
+    SignInAnswers(QStringList answers, std::function<int()> requests)
+        : answers(std::move(answers))
+        , requests(std::move(requests))
+    {
+        timer.setInterval(100);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { answerVisible(); });
+        timer.start();
+    }
+
+    QList<QStringList> labels;
+    QList<int> requestsWhileOpen;
+
+private:
+    void answerVisible()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<SignInDialog *>(widget);
+            if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool())
+                continue;
+            dialog->setProperty("answered", true);
+            QStringList texts;
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                texts << label->text();
+            labels << texts;
+            requestsWhileOpen << requests();
+            const QString answer = answers.value(int(labels.size()) - 1, "cancel");
+            if (answer == "cancel") {
+                dialog->reject();
+                return;
+            }
+            const QList<QLineEdit *> fields = dialog->findChildren<QLineEdit *>();
+            fields[0]->setText(answer.section(':', 0, 0));
+            fields[1]->setText(answer.section(':', 1));
+            dialog->accept();
+        }
+    }
+
+    QStringList answers;
+    std::function<int()> requests;
+    QTimer timer;
+};
+
 // The system's handler of file: addresses, recorded in place of opening anything.
 class FileHandler : public QObject {
     Q_OBJECT
@@ -154,13 +201,15 @@ private:
         QWidget *focused = QApplication::focusWidget();
         return focused && (focused == view || view->isAncestorOf(focused));
     }
-    static QWidget *findBox(QWebEngineView *view)
+    // The view's own panel of that accessible name: the find box, the downloads.
+    static QWidget *overlay(QWebEngineView *view, const QString &name)
     {
         for (QWidget *widget : view->findChildren<QWidget *>())
-            if (widget->accessibleName() == "Find in page" && qobject_cast<QFrame *>(widget))
+            if (widget->accessibleName() == name && qobject_cast<QFrame *>(widget))
                 return widget;
         return nullptr;
     }
+    static QWidget *findBox(QWebEngineView *view) { return overlay(view, "Find in page"); }
     static QPrintDialog *printDialog()
     {
         for (QWidget *widget : QApplication::topLevelWidgets())
@@ -645,46 +694,19 @@ void EngineBrowser::signInPrompt()
     openBrowserPage(screen);
 
     // While a dialog is open, the server has had one request per dialog shown so far.
-    QStringList headings;
-    int shownDialogs = 0;
-    QList<int> requestsWhileOpen;
-    QTimer answering;
-    answering.setInterval(100);
-    connect(&answering, &QTimer::timeout, this, [&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<SignInDialog *>(widget);
-            if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool())
-                continue;
-            dialog->setProperty("answered", true);
-            QStringList texts;
-            for (QLabel *label : dialog->findChildren<QLabel *>())
-                texts << label->text();
-            headings << texts.join(" | ");
-            requestsWhileOpen << privateServer.requestCount("/private");
-            const QString answer = answers.value(shownDialogs++, "cancel");
-            if (answer == "cancel") {
-                dialog->reject();
-                return;
-            }
-            const QList<QLineEdit *> fields = dialog->findChildren<QLineEdit *>();
-            fields[0]->setText(answer.section(':', 0, 0));
-            fields[1]->setText(answer.section(':', 1));
-            dialog->accept();
-        }
-    });
-    answering.start();
+    SignInAnswers signIn(answers, [&] { return privateServer.requestCount("/private"); });
     evaluate(screen.view, u"location.href = '%1'"_s.arg(privateServer.url("/private").toString()));
     QVERIFY(screen.rebuiltTimes(2));
     QTRY_VERIFY_WITH_TIMEOUT(
         evaluate(screen.view, "document.body.innerText").toString().contains(shown), 15000);
-    QCOMPARE(shownDialogs, answers.size());
-    for (int index = 0; index < requestsWhileOpen.size(); ++index)
-        QCOMPARE(requestsWhileOpen[index], index + 1);
-    QVERIFY2(headings.constFirst().contains("localhost asks you to sign in"),
-             qPrintable(headings.constFirst()));
+    QCOMPARE(signIn.labels.size(), answers.size());
+    for (int index = 0; index < signIn.requestsWhileOpen.size(); ++index)
+        QCOMPARE(signIn.requestsWhileOpen[index], index + 1);
+    const QString headings = signIn.labels.constFirst().join(" | ");
+    QVERIFY2(headings.contains("localhost asks you to sign in"), qPrintable(headings));
     // The realm as the server's own words, its markup shown as text.
-    QVERIFY2(headings.constFirst().contains(u"The server says: \u201cStaff <b>area</b>\u201d"_s),
-             qPrintable(headings.constFirst()));
+    QVERIFY2(headings.contains(u"The server says: \u201cStaff <b>area</b>\u201d"_s),
+             qPrintable(headings));
 }
 
 // Each row: the link's address, what the panel says at the end, and its buttons then.
@@ -726,12 +748,7 @@ void EngineBrowser::downloadShowsInThePanel()
     openBrowserPage(screen);
     evaluate(screen.view, u"document.getElementById('download').href = '%1'"_s.arg(link));
     clickElement(screen, "download");
-    const auto panel = [&]() -> QWidget * {
-        for (QWidget *widget : screen.view->findChildren<QWidget *>())
-            if (widget->accessibleName() == "Downloads" && qobject_cast<QFrame *>(widget))
-                return widget;
-        return nullptr;
-    };
+    const auto panel = [&] { return overlay(screen.view, "Downloads"); };
     QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isVisible(), 15000);
     const auto texts = [&] {
         QStringList all;
@@ -808,25 +825,7 @@ void EngineBrowser::proxySignInPrompt()
 {
     ShownScreen screen(component, server.url("/index.html"));
     openBrowserPage(screen);
-    QString heading;
-    int requestsWhileOpen = -1;
-    QTimer answering;
-    answering.setInterval(100);
-    connect(&answering, &QTimer::timeout, this, [&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<SignInDialog *>(widget);
-            if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool())
-                continue;
-            dialog->setProperty("answered", true);
-            heading = dialog->findChild<QLabel *>()->text();
-            requestsWhileOpen = askingProxy->requests;
-            const QList<QLineEdit *> fields = dialog->findChildren<QLineEdit *>();
-            fields[0]->setText("ann");
-            fields[1]->setText("right");
-            dialog->accept();
-        }
-    });
-    answering.start();
+    SignInAnswers signIn({"ann:right"}, [&] { return askingProxy->requests; });
     QUrl intranet = server.url("/page2.html");
     intranet.setHost("intranet.test");
     server.route("/to-intranet",
@@ -835,8 +834,9 @@ void EngineBrowser::proxySignInPrompt()
     QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().host(), "intranet.test", 15000);
     QTRY_VERIFY_WITH_TIMEOUT(
         evaluate(screen.view, "document.body.innerText").toString().contains("Second page"), 15000);
-    QCOMPARE(requestsWhileOpen, 1);
-    QCOMPARE(heading, u"The proxy 127.0.0.1 asks you to sign in."_s);
+    QCOMPARE(signIn.requestsWhileOpen, QList<int>{1});
+    QCOMPARE(signIn.labels.constFirst().constFirst(),
+             u"The proxy 127.0.0.1 asks you to sign in."_s);
 }
 
 ENGINE_TEST_MAIN(EngineBrowser)

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int margin = 8;
 constexpr int panelWidth = 340;
 
 // Why a download failed. Qt's own words are used, except for Chromium's reasons that Qt 6.4
@@ -132,24 +131,16 @@ private:
 } // namespace
 
 DownloadPanel::DownloadPanel(QWebEngineView *view)
-    : QFrame(view)
-    , view(view)
+    : ViewOverlay(view)
     , rows(new QVBoxLayout)
 {
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Window);
     setAccessibleName(tr("Downloads"));
     setFixedWidth(panelWidth);
     auto *layout = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
     auto *title = new QLabel(tr("Downloads"), this);
     header->addWidget(title, 1);
-    auto *dismiss = new QToolButton(this);
-    dismiss->setText(QStringLiteral("\u00d7"));
-    dismiss->setAccessibleName(tr("Close"));
-    dismiss->setToolTip(tr("Close"));
-    dismiss->setAutoRaise(true);
+    QToolButton *dismiss = addButton(QStringLiteral("\u00d7"), tr("Close"));
     connect(dismiss, &QToolButton::clicked, this, &QWidget::hide);
     header->addWidget(dismiss);
     layout->addLayout(header);
@@ -157,7 +148,6 @@ DownloadPanel::DownloadPanel(QWebEngineView *view)
     hideTimer.setSingleShot(true);
     hideTimer.setInterval(stayMs);
     connect(&hideTimer, &QTimer::timeout, this, &QWidget::hide);
-    hide();
 }
 
 void DownloadPanel::add(QWebEngineDownloadRequest *download)
@@ -191,12 +181,6 @@ void DownloadPanel::add(QWebEngineDownloadRequest *download)
     place();
     show();
     raise();
-}
-
-void DownloadPanel::place()
-{
-    adjustSize();
-    move(view->width() - width() - margin, margin);
 }
 
 void DownloadPanel::handleDownloadEnded(quint32 id)

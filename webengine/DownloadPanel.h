@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFrame>
+#include "webengine/ViewOverlay.h"
+
 #include <QHash>
 #include <QSet>
 #include <QTimer>
@@ -13,7 +14,7 @@ class QWebEngineView;
 // of the view with each file's name and progress; a finished file says where it is, with
 // "Open" and "Show in folder", a failed one says why. It goes away by itself a few seconds
 // after the last download ended, or when dismissed.
-class DownloadPanel : public QFrame {
+class DownloadPanel : public ViewOverlay {
     Q_OBJECT
 
 public:
@@ -23,13 +24,10 @@ public:
     explicit DownloadPanel(QWebEngineView *view);
 
     void add(QWebEngineDownloadRequest *download);
-    // Keeps the panel in the view's top-right corner.
-    void place();
 
 private:
     void handleDownloadEnded(quint32 id);
 
-    QWebEngineView *view;
     QVBoxLayout *rows;
     QTimer hideTimer;
     QHash<quint32, QWidget *> rowById;

@@ -23,9 +23,7 @@ void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
     // A download the engine resumes after a break comes again with its id: it goes on into the
     // file it had, without asking again.
     if (const auto resumed = namesById.constFind(download->id()); resumed != namesById.cend()) {
-        download->setDownloadDirectory(folder);
-        download->setDownloadFileName(*resumed);
-        download->accept();
+        save(download, *resumed);
         return;
     }
     const QUrl from = download->page() ? download->page()->url() : download->url();
@@ -39,8 +37,9 @@ void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
         download->cancel();
         return;
     }
-    const std::optional<QString> free = freeDownloadFileName(
-        folder, safeDownloadFileName(download->suggestedFileName()), inProgress);
+    const std::optional<QString> free =
+        freeDownloadFileName(folder, safeDownloadFileName(download->suggestedFileName()),
+                             QSet<QString>(namesById.cbegin(), namesById.cend()));
     if (!free) {
         qCWarning(tarnwellLog, "No free name for a download in the Downloads folder");
         download->cancel();
@@ -51,10 +50,14 @@ void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
         download->cancel();
         return;
     }
-    inProgress.insert(name);
+    save(download, name);
+}
+
+// Saves the download under `name` in the folder; the name stays taken until it has ended.
+void DownloadSaver::save(QWebEngineDownloadRequest *download, const QString &name)
+{
     namesById.insert(download->id(), name);
     connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, name, download] {
-        inProgress.remove(name);
         namesById.remove(download->id());
 #ifdef Q_OS_WIN
         // The mark of the web: the Internet zone and where the file came from.
@@ -64,8 +67,6 @@ void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
                 zone.write("[ZoneTransfer]\r\nZoneId=3\r\nHostUrl=" +
                            download->url().toString(QUrl::RemoveUserInfo).toUtf8() + "\r\n");
         }
-#else
-        Q_UNUSED(download)
 #endif
     });
     download->setDownloadDirectory(folder);

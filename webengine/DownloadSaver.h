@@ -27,10 +27,10 @@ public:
 
 private:
     bool userKeepsExecutable(const QString &name, const QUrl &from);
+    void save(QWebEngineDownloadRequest *download, const QString &name);
 
     QString folder;
-    QSet<QString> inProgress;          // names of downloads not finished yet
-    QHash<quint32, QString> namesById; // the same, by the engine's id of each
+    QHash<quint32, QString> namesById; // the names of downloads not finished yet, by their id
     UserActivity activity;
     AutomaticDownloads automatic;
 };

@@ -80,12 +80,15 @@ QString asker(const QUrl &origin)
                                                               : origin.host());
 }
 
-// A dialog of the page's: its words are plain text, never markup of the page's.
-QMessageBox *pageMessage(QMessageBox &box, const QString &message)
+// A message of the page's with the given buttons, named for the site that asks; the page's
+// words are plain text, never markup. Returns the button pressed.
+int showPageMessage(const QUrl &origin, const QString &message,
+                    QMessageBox::StandardButtons buttons, QWidget *parent)
 {
+    QMessageBox box(QMessageBox::NoIcon, asker(origin), QString(), buttons, parent);
     box.setTextFormat(Qt::PlainText);
     box.setText(message);
-    return &box;
+    return box.exec();
 }
 
 } // namespace
@@ -94,9 +97,7 @@ QMessageBox *pageMessage(QMessageBox &box, const QString &message)
 // their own.
 void EnginePage::javaScriptAlert(const QUrl &securityOrigin, const QString &message)
 {
-    QMessageBox box(QMessageBox::NoIcon, asker(securityOrigin), QString(), QMessageBox::Ok,
-                    QWebEngineView::forPage(this));
-    pageMessage(box, message)->exec();
+    showPageMessage(securityOrigin, message, QMessageBox::Ok, QWebEngineView::forPage(this));
 }
 
 bool EnginePage::javaScriptPrompt(const QUrl &securityOrigin, const QString &message,
@@ -119,9 +120,8 @@ bool EnginePage::javaScriptPrompt(const QUrl &securityOrigin, const QString &mes
 bool EnginePage::javaScriptConfirm(const QUrl &securityOrigin, const QString &message)
 {
     if (!askingToLeave) {
-        QMessageBox box(QMessageBox::NoIcon, asker(securityOrigin), QString(),
-                        QMessageBox::Ok | QMessageBox::Cancel, QWebEngineView::forPage(this));
-        return pageMessage(box, message)->exec() == QMessageBox::Ok;
+        return showPageMessage(securityOrigin, message, QMessageBox::Ok | QMessageBox::Cancel,
+                               QWebEngineView::forPage(this)) == QMessageBox::Ok;
     }
     QMessageBox question(QMessageBox::Question, tr("Leave site?"), asker(securityOrigin),
                          QMessageBox::NoButton, QWebEngineView::forPage(this));

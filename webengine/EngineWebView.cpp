@@ -385,8 +385,7 @@ void EngineWebView::handleBrowserCommand(BrowserCommand command)
 {
     switch (command) {
     case BrowserCommand::Reload:
-        focusPageOnLoad = true;
-        crashNotice->hide();
+        focusPageOnLoad = true; // the notice goes when the load starts
         triggerPageAction(QWebEnginePage::Reload);
         return;
     case BrowserCommand::Forward:

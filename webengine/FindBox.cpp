@@ -9,20 +9,12 @@
 #include <QWebEngineFindTextResult>
 #include <QWebEngineView>
 
-namespace {
-// The gap between the box and the view's edges.
-constexpr int margin = 8;
-} // namespace
-
 FindBox::FindBox(QWebEngineView *view)
-    : QFrame(view)
+    : ViewOverlay(view)
     , view(view)
     , field(new QLineEdit(this))
     , matches(new QLabel(this))
 {
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Window);
     setAccessibleName(tr("Find in page"));
     field->setPlaceholderText(tr("Find in page"));
     field->setAccessibleName(tr("Find in page"));
@@ -30,18 +22,9 @@ FindBox::FindBox(QWebEngineView *view)
     field->installEventFilter(this);
     matches->setMinimumWidth(70);
 
-    const auto button = [this](const QString &text, const QString &name) {
-        auto *button = new QToolButton(this);
-        button->setText(text);
-        button->setAccessibleName(name);
-        button->setToolTip(name);
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::TabFocus);
-        return button;
-    };
-    QToolButton *previous = button(QStringLiteral("\u2191"), tr("Previous match"));
-    QToolButton *next = button(QStringLiteral("\u2193"), tr("Next match"));
-    QToolButton *closeButton = button(QStringLiteral("\u00d7"), tr("Close"));
+    QToolButton *previous = addButton(QStringLiteral("\u2191"), tr("Previous match"));
+    QToolButton *next = addButton(QStringLiteral("\u2193"), tr("Next match"));
+    QToolButton *closeButton = addButton(QStringLiteral("\u00d7"), tr("Close"));
     connect(previous, &QToolButton::clicked, this, [this] { find(true); });
     connect(next, &QToolButton::clicked, this, [this] { find(false); });
     connect(closeButton, &QToolButton::clicked, this, &FindBox::dismiss);
@@ -55,7 +38,6 @@ FindBox::FindBox(QWebEngineView *view)
     layout->addWidget(previous);
     layout->addWidget(next);
     layout->addWidget(closeButton);
-    hide();
 }
 
 void FindBox::open()
@@ -75,12 +57,6 @@ void FindBox::dismiss()
     matches->clear();
     view->page()->findText(QString()); // removes the highlights
     view->setFocus(Qt::OtherFocusReason);
-}
-
-void FindBox::place()
-{
-    adjustSize();
-    move(view->width() - width() - margin, margin);
 }
 
 void FindBox::find(bool backward)

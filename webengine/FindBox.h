@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFrame>
+#include "webengine/ViewOverlay.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,7 +10,7 @@ class QWebEngineView;
 // Find in the page, as browsers do it: a small box over the top-right corner of the web view.
 // It finds as the user types, Enter and Shift+Enter go to the next and the previous match, it
 // says "3 of 12" or "No match", and Esc closes it and removes the highlights.
-class FindBox : public QFrame {
+class FindBox : public ViewOverlay {
     Q_OBJECT
 
 public:
@@ -20,8 +20,6 @@ public:
     void open();
     // Hides the box, clears the highlights and gives the focus back to the page.
     void dismiss();
-    // Keeps the box in the view's top-right corner.
-    void place();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

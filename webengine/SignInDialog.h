@@ -22,10 +22,10 @@ public:
     static void ask(Asker asker, const QString &host, QAuthenticator *authenticator,
                     QWidget *parent);
 
+private:
     QString user() const;
     QString password() const;
 
-private:
     QLineEdit *userField;
     QLineEdit *passwordField;
 };

@@ -1,0 +1,33 @@
+#include "webengine/ViewOverlay.h"
+
+#include <QToolButton>
+
+namespace {
+// The gap between the panel and the view's edges.
+constexpr int margin = 8;
+} // namespace
+
+ViewOverlay::ViewOverlay(QWidget *view)
+    : QFrame(view)
+{
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    hide();
+}
+
+void ViewOverlay::place()
+{
+    adjustSize();
+    move(parentWidget()->width() - width() - margin, margin);
+}
+
+QToolButton *ViewOverlay::addButton(const QString &text, const QString &name)
+{
+    auto *button = new QToolButton(this);
+    button->setText(text);
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    button->setAutoRaise(true);
+    return button;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFrame>
+
+class QToolButton;
+
+// A small panel of the web view's own over its top-right corner, as a browser's find bar and
+// download bubble are: inside the view, so it never covers the bar above it.
+class ViewOverlay : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit ViewOverlay(QWidget *view);
+
+    // Keeps the panel in the view's top-right corner at the size it needs.
+    void place();
+
+protected:
+    // A flat button of the panel, named for screen readers and in its tooltip.
+    QToolButton *addButton(const QString &text, const QString &name);
+};
