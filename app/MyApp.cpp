@@ -1,6 +1,6 @@
 #include "app/MyApp.h"
 
-#include "screen/ProductName.h"
+#include "core/ProductName.h"
 
 #include <QApplication>
 #include <QIcon>

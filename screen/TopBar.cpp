@@ -1,6 +1,6 @@
 #include "screen/TopBar.h"
 
-#include "screen/ProductName.h"
+#include "core/ProductName.h"
 
 #include <QIconEngine>
 #include <QKeyEvent>

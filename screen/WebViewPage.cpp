@@ -1,6 +1,6 @@
 #include "screen/WebViewPage.h"
 
-#include "screen/ProductName.h"
+#include "core/ProductName.h"
 #include "screen/TopBar.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen/AsyncErrors.h"
+#include "core/Logging.h"
 #include "screen/WebView.h"
 
 #include <QList>

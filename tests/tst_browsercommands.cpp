@@ -1,6 +1,6 @@
 // Which key is which of the browser's commands, and the zoom steps kept per site.
-#include "webengine/BrowserCommands.h"
-#include "webengine/ZoomLevels.h"
+#include "policy/BrowserCommands.h"
+#include "policy/ZoomLevels.h"
 
 #include <QTest>
 
@@ -81,6 +81,11 @@ void BrowserCommandsTest::zoomSteps_data()
     QTest::newRow("the smallest stays") << 0.25 << 1.0 / 3 << 0.25;
     QTest::newRow("the largest stays") << 5.0 << 5.0 << 4.0;
     QTest::newRow("beyond the largest") << 7.0 << 5.0 << 5.0;
+    QTest::newRow("below the smallest") << 0.1 << 0.25 << 0.25;
+    // Within the tolerance a factor is at the step: the next one is a whole step away.
+    QTest::newRow("just above 100 per cent") << 1.0005 << 1.1 << 0.9;
+    QTest::newRow("just below 100 per cent") << 0.9995 << 1.1 << 0.9;
+    QTest::newRow("beyond the tolerance") << 1.002 << 1.1 << 1.0;
 }
 
 void BrowserCommandsTest::zoomSteps()
@@ -103,6 +108,11 @@ void BrowserCommandsTest::zoomIsKeptPerSite()
     QCOMPARE(levels.factorFor("other.net"), 1.0);
     levels.setFactor("tarnwell.com", 1.0);
     QCOMPARE(levels.factorFor("tarnwell.com"), 1.0);
+    // The engine's rounding of 100 per cent is 100 per cent; a factor beside it is kept.
+    levels.setFactor("example.org", 1.0004);
+    QCOMPARE(levels.factorFor("example.org"), 1.0);
+    levels.setFactor("example.org", 1.01);
+    QCOMPARE(levels.factorFor("example.org"), 1.01);
 }
 
 QTEST_APPLESS_MAIN(BrowserCommandsTest)

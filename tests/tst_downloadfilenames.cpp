@@ -1,5 +1,8 @@
 // Where a download lands: the name a site suggests, made safe and free in the folder.
-#include "webengine/DownloadFileNames.h"
+#include "policy/downloads/AutomaticDownloads.h"
+#include "policy/downloads/DownloadFailures.h"
+#include "policy/downloads/DownloadFileNames.h"
+#include "policy/downloads/ProgramFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +23,12 @@ private Q_SLOTS:
     void automaticDownloads_data();
     void automaticDownloads();
     void downloadsInProgressCountAsTaken();
+    void invisibleCharacters_data();
+    void invisibleCharacters();
+    void anyEntryTakesAName_data();
+    void anyEntryTakesAName();
+    void failureReasons_data();
+    void failureReasons();
 };
 
 void DownloadFileNamesTest::fileName_data()
@@ -121,13 +130,70 @@ void DownloadFileNamesTest::downloadsInProgressCountAsTaken()
              std::optional<QString>("report (1).pdf"));
 }
 
+// Characters that change how a name reads without being seen go, one by one; their neighbours
+// in Unicode stay.
+void DownloadFileNamesTest::invisibleCharacters_data()
+{
+    QTest::addColumn<char16_t>("character");
+    QTest::addColumn<bool>("removed");
+    for (char16_t c : {0x200B, 0x200C, 0x200D, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D,
+                       0x202E, 0x2060, 0x2066, 0x2067, 0x2068, 0x2069, 0xFEFF})
+        QTest::addRow("U+%04X goes", unsigned(c)) << c << true;
+    for (char16_t c : {0x200A, 0x2010, 0x2029, 0x202F, 0x205F, 0x2061, 0x2065, 0x206A, 0xFEFE})
+        QTest::addRow("U+%04X stays", unsigned(c)) << c << false;
+}
+
+void DownloadFileNamesTest::invisibleCharacters()
+{
+    QFETCH(char16_t, character);
+    QFETCH(bool, removed);
+    const QString suggested = u"in"_s + QChar(character) + u"voice.pdf"_s;
+    QCOMPARE(safeDownloadFileName(suggested), removed ? u"invoice.pdf"_s : suggested);
+}
+
+// Whatever stands in the folder under a name takes it: a hidden file, a folder, a link that
+// leads nowhere (writing through it would land where it points).
+void DownloadFileNamesTest::anyEntryTakesAName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("hidden file") << "file"
+                                 << ".report";
+    QTest::newRow("folder") << "folder"
+                            << "report.pdf";
+    QTest::newRow("broken link") << "link"
+                                 << "report.pdf";
+}
+
+void DownloadFileNamesTest::anyEntryTakesAName()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(name);
+    if (kind == "file")
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+    else if (kind == "folder")
+        QVERIFY(QDir().mkdir(path));
+    else
+        QVERIFY(QFile::link(QDir(folder.path()).filePath("nowhere/file"), path));
+    const std::optional<QString> free = freeDownloadFileName(folder.path(), name);
+    QVERIFY(free);
+    QCOMPARE_NE(*free, name);
+}
+
 void DownloadFileNamesTest::executables_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("executable");
-    for (const char *name :
-         {"setup.exe", "run.bat", "x.desktop", "Tool.AppImage", "SETUP.EXE", "script.ps1",
-          "mail.js", "shortcut.lnk", "app.msi", "app.jar", "install.sh", "settings.reg"})
+    // Every type that Windows, macOS or a Linux desktop runs or installs when it is opened.
+    for (const char *extension :
+         {"exe", "msi", "msix",    "msixbundle", "appx", "appxbundle", "bat",        "cmd",
+          "com", "scr", "pif",     "ps1",        "psm1", "vbs",        "vbe",        "js",
+          "jse", "wsf", "wsh",     "hta",        "lnk",  "url",        "reg",        "cpl",
+          "msc", "jar", "desktop", "sh",         "run",  "appimage",   "application"})
+        QTest::addRow("file.%s", extension) << u"file."_s + QLatin1String(extension) << true;
+    for (const char *name : {"SETUP.EXE", "Tool.AppImage", "archive.tar.sh"})
         QTest::newRow(name) << QString::fromLatin1(name) << true;
     for (const char *name : {"report.pdf", "photo.jpg", "notes.txt", "data.json", "exe",
                              "archive.tar.gz", "setup.exe.txt", "README"})
@@ -168,6 +234,28 @@ void DownloadFileNamesTest::automaticDownloads()
                         ? "yes"
                         : "no");
     QCOMPARE(answers.join(' '), allowed);
+}
+
+// The reasons Qt 6.4 has no words for get the program's; the others keep the engine's.
+void DownloadFileNamesTest::failureReasons_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("server unreachable") << 37 << "the server could not be reached";
+    QTest::newRow("content length mismatch")
+        << 38 << "the download broke off before the file was complete";
+    QTest::newRow("cross-origin redirect") << 39 << "the server sent the download elsewhere";
+    QTest::newRow("no reason") << 0 << QString();
+    QTest::newRow("file failed: the engine's words") << 1 << QString();
+    QTest::newRow("server failed: the engine's words") << 30 << QString();
+    QTest::newRow("user cancelled: the engine's words") << 40 << QString();
+}
+
+void DownloadFileNamesTest::failureReasons()
+{
+    QFETCH(int, reason);
+    QFETCH(QString, words);
+    QCOMPARE(downloadFailureReason(reason).value_or(QString()), words);
 }
 
 QTEST_GUILESS_MAIN(DownloadFileNamesTest)

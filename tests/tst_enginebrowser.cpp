@@ -8,7 +8,7 @@
 #include "support/ShownScreen.h"
 #include "support/TestHttpsServer.h"
 #include "webengine/EngineWebViewComponent.h"
-#include "webengine/SignInDialog.h"
+#include "webengine/parts/SignInDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -563,6 +563,7 @@ void EngineBrowser::printToAPdfFile()
     QVERIFY(fileFieldFound);
     // Qt asks before it prints into a folder that does not exist: yes.
     DialogAnswers creating(dialog->windowTitle(), u"&Yes"_s);
+    QSignalSpy written(screen.view, &QWebEngineView::pdfPrintingFinished);
     dialog->accept();
     if (!writable) {
         const auto failureShown = [] {
@@ -575,8 +576,8 @@ void EngineBrowser::printToAPdfFile()
         QTRY_VERIFY_WITH_TIMEOUT(failureShown(), 20000);
         return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pdf).size() > 0, 20000);
-    QTest::qWait(500);
+    QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, 20000);
+    QCOMPARE(written.constFirst(), QVariantList({pdf, true}));
     QProcess text;
     text.start("pdftotext", {pdf, "-"});
     QVERIFY(text.waitForFinished(20000));

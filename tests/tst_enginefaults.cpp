@@ -1,15 +1,19 @@
 // Faults and hostile pages on the real engine: what the web view does by itself.
+#include "policy/downloads/AutomaticDownloads.h"
 #include "screen/WebViewPage.h"
 #include "support/DialogAnswers.h"
 #include "support/EngineTestMain.h"
+#include "support/LogRecorder.h"
 #include "support/Notifications.h"
 #include "support/PageScript.h"
 #include "support/ShownScreen.h"
 #include "support/TestHttpsServer.h"
-#include "webengine/CrashNotice.h"
-#include "webengine/DownloadFileNames.h"
+#include "webengine/EnginePage.h"
 #include "webengine/EngineWebView.h"
 #include "webengine/EngineWebViewComponent.h"
+#include "webengine/PageStack.h"
+#include "webengine/parts/CrashNotice.h"
+#include "webengine/parts/PageDialogs.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -23,11 +27,22 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
+#include <QWebEngineProfile>
 
 #include <csignal>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+QElapsedTimer startedTimer()
+{
+    QElapsedTimer timer;
+    timer.start();
+    return timer;
+}
+} // namespace
 
 class EngineFaults : public QObject {
     Q_OBJECT
@@ -69,6 +84,7 @@ private Q_SLOTS:
     void permissionsAreDenied_data();
     void permissionsAreDenied();
     void quickBackPresses();
+    void pageRemovedUnderItsDialogStaysUntilItEnds();
 
 private:
     EngineWebView *open(const QUrl &address);
@@ -79,7 +95,10 @@ private:
     TestCertificates certificates;
     QString home;
     TestHttpsServer server;
-    EngineWebViewComponent component;
+    // The downloads' rules go by real time, plus what a test skips instead of waiting.
+    QElapsedTimer realTime = startedTimer();
+    qint64 skippedMs = 0;
+    EngineWebViewComponent component{[this] { return realTime.elapsed() + skippedMs; }};
     std::optional<QWidget> window;
     EngineWebView *view = nullptr;
     NotificationRecorder recorder;
@@ -448,15 +467,24 @@ void EngineFaults::newWindowsAndSchemes()
     if (element.startsWith(u"othersite"_s))
         evaluate(view, u"document.getElementById('%1').href = '%2'"_s.arg(element, otherSite));
     // The test fails unless the program itself logs the refusal.
+    const LogRecorder log;
     if (!refusal.isEmpty())
         QTest::ignoreMessage(QtDebugMsg, qPrintable(refusal));
     if (element.startsWith("script:"))
         evaluate(view, element.mid(7));
     else
         clickInPage(view, centreOfElement(view, element), Qt::LeftButton, QPoint(600, 20));
+    // Each row waits for what it stands for; a row that the engine refuses by itself reports
+    // nothing to wait for, so it is given time to go wrong.
     if (path != "/faults.html")
-        QTRY_COMPARE_WITH_TIMEOUT(view->url().path(), path, 15000);
-    QTest::qWait(1500);
+        QTRY_VERIFY_WITH_TIMEOUT(view->url().path() == path && view->history()->count() == 1,
+                                 15000);
+    else if (!handed.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(handedToSystem.size(), handed.size(), 15000);
+    else if (!refusal.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(refusal), 15000);
+    else
+        QTest::qWait(1500);
     QCOMPARE(view->url().path(), path);
     QCOMPARE(handedToSystem, handed);
     if (handed.contains(otherSite))
@@ -500,6 +528,7 @@ void EngineFaults::downloads()
 
     DialogAnswers keeping(u"Keep this file?"_s, answer);
     const QStringList &asked = keeping.asked;
+    QSignalSpy offered(&component.profile(), &QWebEngineProfile::downloadRequested);
 
     const QDir downloadsFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     QCOMPARE(downloadsFolder.absolutePath(), QDir(home).absoluteFilePath("Downloads"));
@@ -527,9 +556,12 @@ void EngineFaults::downloads()
     if (!answer.isEmpty()) {
         QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 1, 15000);
         QVERIFY2(asked.constFirst().contains(u"localhost"_s), qPrintable(asked.constFirst()));
-        QTest::qWait(1500);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(added(), expected, 15000);
+    // Saved, or discarded and broken off: the file is where it ends up.
+    QTRY_COMPARE_WITH_TIMEOUT(offered.size(), 1, 15000);
+    const QPointer download(offered.constFirst().constFirst().value<QWebEngineDownloadRequest *>());
+    QTRY_VERIFY_WITH_TIMEOUT(download && download->isFinished(), 15000);
+    QCOMPARE(added(), expected);
     QCOMPARE(asked.size(), answer.isEmpty() ? 0 : 1);
     // Nothing was written outside the folder.
     QDirIterator everything(home, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -550,15 +582,18 @@ void EngineFaults::downloadsNoUserStartedAreLimited()
     const QDir downloadsFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     QFile::remove(downloadsFolder.filePath("first.txt"));
     QFile::remove(downloadsFolder.filePath("second.txt"));
-    QTest::qWait(AutomaticDownloads::userActionMs + 500);
+    skippedMs += AutomaticDownloads::userActionMs; // the last click was that long ago
     open(server.url("/faults.html"));
     QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
+    QSignalSpy offered(&component.profile(), &QWebEngineProfile::downloadRequested);
     QTest::ignoreMessage(QtDebugMsg, "Refused another download that no user action started");
     evaluate(view, "location.href = '/attachment?name=first.txt'");
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(downloadsFolder.filePath("first.txt")), 15000);
     evaluate(view, "location.href = '/attachment?name=second.txt'");
-    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/attachment"), 2, 15000);
-    QTest::qWait(1500);
+    // The saver has decided by the time the offer has been delivered.
+    QTRY_COMPARE_WITH_TIMEOUT(offered.size(), 2, 15000);
+    const auto *second = offered.at(1).constFirst().value<QWebEngineDownloadRequest *>();
+    QCOMPARE(second->state(), QWebEngineDownloadRequest::DownloadCancelled);
     QVERIFY(!QFile::exists(downloadsFolder.filePath("second.txt")));
 }
 
@@ -632,6 +667,39 @@ void EngineFaults::quickBackPresses()
     };
     QTRY_VERIFY_WITH_TIMEOUT(pageView->url().path() != u"/page3.html"_s, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(settled(), 15000);
+}
+
+// A page is removed from the stack while its alert() waits in its own event loop (the
+// engine's call that showed it has not returned): it is deleted only once the dialog ended.
+void EngineFaults::pageRemovedUnderItsDialogStaysUntilItEnds()
+{
+    PageStack stack(nullptr);
+    stack.push(new EnginePage(&component.profile(), server.url(), nullptr));
+    auto *asking = new EnginePage(&component.profile(), server.url(), nullptr);
+    stack.push(asking);
+    const QPointer<EnginePage> watched(asking);
+    bool aliveUnderTheDialog = false;
+    QTimer answerer;
+    answerer.setInterval(50);
+    connect(&answerer, &QTimer::timeout, this, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible() || box->text() != u"Wait for me"_s)
+                continue;
+            answerer.stop();
+            stack.remove(asking);
+            // What was deleted from the event loop would go now.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            aliveUnderTheDialog = !watched.isNull();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answerer.start();
+    asking->dialogs()->alert(server.url(), u"Wait for me"_s);
+    QVERIFY(watched); // the caller of the dialog returns into a page that is still there
+    QVERIFY(aliveUnderTheDialog);
+    QCOMPARE(stack.depth(), 1);
+    QTRY_VERIFY(!watched);
 }
 
 // A fake camera and microphone, so that requests for them reach the program's permission

@@ -1,11 +1,12 @@
 // Which notification of the screen a main-frame loading report becomes.
-#include "webengine/LoadNotification.h"
+#include "policy/LoadNotification.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(LoadStatus)
 Q_DECLARE_METATYPE(LoadErrorDomain)
 Q_DECLARE_METATYPE(LoadNotification)
+Q_DECLARE_METATYPE(HistoryPosition)
 
 class LoadNotificationTest : public QObject {
     Q_OBJECT
@@ -13,6 +14,8 @@ class LoadNotificationTest : public QObject {
 private Q_SLOTS:
     void mapping_data();
     void mapping();
+    void withinDocumentSteps_data();
+    void withinDocumentSteps();
 };
 
 void LoadNotificationTest::mapping_data()
@@ -43,6 +46,38 @@ void LoadNotificationTest::mapping()
     QFETCH(LoadErrorDomain, domain);
     QFETCH(LoadNotification, notification);
     QCOMPARE(loadNotificationFor(status, domain), notification);
+}
+
+// A change of address without a load: how many finished loads it is reported as.
+void LoadNotificationTest::withinDocumentSteps_data()
+{
+    QTest::addColumn<bool>("documentLoading");
+    QTest::addColumn<HistoryPosition>("reported");
+    QTest::addColumn<HistoryPosition>("now");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("pushState: one entry on")
+        << false << HistoryPosition{1, 0} << HistoryPosition{2, 1} << 1;
+    QTest::newRow("back to an entry of the same document")
+        << false << HistoryPosition{2, 1} << HistoryPosition{2, 0} << 1;
+    QTest::newRow("three steps reported as one change")
+        << false << HistoryPosition{1, 0} << HistoryPosition{4, 3} << 3;
+    QTest::newRow("three steps back at once")
+        << false << HistoryPosition{4, 3} << HistoryPosition{4, 0} << 3;
+    QTest::newRow("replaceState: the history stays")
+        << false << HistoryPosition{2, 1} << HistoryPosition{2, 1} << 0;
+    QTest::newRow("entries after the current one dropped, same index")
+        << false << HistoryPosition{3, 1} << HistoryPosition{2, 1} << 1;
+    QTest::newRow("while a document loads, its own report follows")
+        << true << HistoryPosition{1, 0} << HistoryPosition{2, 1} << 0;
+}
+
+void LoadNotificationTest::withinDocumentSteps()
+{
+    QFETCH(bool, documentLoading);
+    QFETCH(HistoryPosition, reported);
+    QFETCH(HistoryPosition, now);
+    QFETCH(int, steps);
+    QCOMPARE(::withinDocumentSteps(documentLoading, reported, now), steps);
 }
 
 QTEST_APPLESS_MAIN(LoadNotificationTest)

@@ -1,6 +1,7 @@
 // Which navigations and new windows a page gets, decided from plain facts without the engine.
-#include "webengine/NavigationPolicy.h"
-#include "webengine/Sites.h"
+#include "policy/Askers.h"
+#include "policy/NavigationPolicy.h"
+#include "policy/Sites.h"
 
 #include <QTest>
 
@@ -18,6 +19,10 @@ private Q_SLOTS:
     void newWindow();
     void systemHandlerAddress_data();
     void systemHandlerAddress();
+    void blankPage_data();
+    void blankPage();
+    void askerName_data();
+    void askerName();
 };
 
 namespace {
@@ -80,9 +85,13 @@ void NavigationPolicyTest::navigation_data()
         << D::SystemBrowser;
     QTest::newRow("link to a site under a two-part suffix")
         << "https://shop.example.co.uk/" << true << true << servicePage << D::SystemBrowser;
-    QTest::newRow("redirect or script to another site (a sign-in)")
+    QTest::newRow("redirect to another site (a sign-in)")
         << "https://login.provider.example.org/authorize" << true << false << servicePage
         << D::LoadHere;
+    // Qt 6.4 reports a script's change of location after the load as a clicked link.
+    QTest::newRow("script to another site, as the engine reports it")
+        << "https://login.provider.example.org/authorize" << true << true << servicePage
+        << D::SystemBrowser;
     QTest::newRow("link within the provider's own site")
         << "https://www.provider.example.org/help" << true << true << providerPage << D::LoadHere;
     QTest::newRow("link in a frame to another site")
@@ -220,6 +229,44 @@ void NavigationPolicyTest::systemHandlerAddress()
     QFETCH(QString, handed);
     const std::optional<QUrl> address = addressForSystemHandler(QUrl(link));
     QCOMPARE(address ? address->toString(QUrl::FullyEncoded) : QStringLiteral("-"), handed);
+}
+
+void NavigationPolicyTest::blankPage_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("blank");
+    QTest::newRow("about:blank") << "about:blank" << true;
+    QTest::newRow("as the engine names a blocked one") << "about:blank#blocked" << true;
+    QTest::newRow("about:srcdoc") << "about:srcdoc" << false;
+    QTest::newRow("about:blank with a query") << "about:blank?x" << false;
+    QTest::newRow("a page") << "https://app.tarnwell.example.com/" << false;
+    QTest::newRow("nothing") << "" << false;
+}
+
+void NavigationPolicyTest::blankPage()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, blank);
+    QCOMPARE(isBlankPage(QUrl(address)), blank);
+}
+
+void NavigationPolicyTest::askerName_data()
+{
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a host") << "https://app.tarnwell.example.com/"
+                            << "app.tarnwell.example.com";
+    QTest::newRow("a host with a port") << "https://localhost:18443/"
+                                        << "localhost";
+    QTest::newRow("no host") << "data:text/html,x"
+                             << "data:text/html,x";
+}
+
+void NavigationPolicyTest::askerName()
+{
+    QFETCH(QString, origin);
+    QFETCH(QString, name);
+    QCOMPARE(::askerName(QUrl(origin)), name);
 }
 
 QTEST_APPLESS_MAIN(NavigationPolicyTest)

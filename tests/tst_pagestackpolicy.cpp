@@ -1,5 +1,5 @@
 // Which step of the page stack a back press, a page's close, a download or a new page leads to.
-#include "webengine/PageStackPolicy.h"
+#include "policy/PageStackPolicy.h"
 
 #include <QTest>
 

@@ -134,7 +134,7 @@ void Program::loginSurvivesARestart()
 }
 
 // How a desktop session, systemctl, kill or a terminal end a program: it closes as from its
-// window, exits 0, and what the page stored two seconds before is there at the next start.
+// window, exits 0, and what the page stored just before is there at the next start.
 void Program::endedFromOutsideKeepsTheLogin_data()
 {
     QTest::addColumn<int>("signal");
@@ -149,7 +149,6 @@ void Program::endedFromOutsideKeepsTheLogin()
     {
         QProcess program;
         QCOMPARE(start(program).queryItemValue("storage"), u"none"_s);
-        QTest::qWait(2000);
         QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);

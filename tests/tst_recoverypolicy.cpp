@@ -1,5 +1,5 @@
 // When a failed load is tried again and a crashed page reloaded, on a clock the test sets.
-#include "webengine/RecoveryPolicy.h"
+#include "policy/RecoveryPolicy.h"
 
 #include <QTest>
 

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void focusRegionKeys_data();
     void focusRegionKeys();
     void focusReturnsToThePageWhenTheButtonGoes();
+    void backKeys_data();
+    void backKeys();
 };
 
 namespace {
@@ -289,6 +291,39 @@ void WebViewPageTest::focusReturnsToThePageWhenTheButtonGoes()
     QCOMPARE(screen.focus(), "page");
     QTRY_COMPARE(screen.backButton(), nullptr);
     QCOMPARE(screen.focus(), "page");
+}
+
+// Alt+Left and the keyboard's Back key ask for the same step back as the button, also where the
+// bar shows none; other combinations are left alone.
+void WebViewPageTest::backKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("asksToGoBack");
+    QTest::newRow("Alt+Left") << int(Qt::Key_Left) << int(Qt::AltModifier) << true;
+    QTest::newRow("Alt+Left on the keypad")
+        << int(Qt::Key_Left) << int(Qt::AltModifier | Qt::KeypadModifier) << true;
+    QTest::newRow("Back key") << int(Qt::Key_Back) << int(Qt::NoModifier) << true;
+    QTest::newRow("Left alone") << int(Qt::Key_Left) << int(Qt::NoModifier) << false;
+    QTest::newRow("Alt+Shift+Left")
+        << int(Qt::Key_Left) << int(Qt::AltModifier | Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+Left") << int(Qt::Key_Left) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Alt+Right") << int(Qt::Key_Right) << int(Qt::AltModifier) << false;
+    QTest::newRow("Ctrl+Back") << int(Qt::Key_Back) << int(Qt::ControlModifier) << false;
+}
+
+void WebViewPageTest::backKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, asksToGoBack);
+    ActiveScreen screen(false);
+    QTest::keyClick(screen.page.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(screen.view.pendingQueries(), asksToGoBack ? 1 : 0);
+    if (!asksToGoBack)
+        return;
+    screen.view.answerQuery(0, true);
+    QCOMPARE(screen.view.pendingCommands(), 1);
 }
 
 QTEST_MAIN(WebViewPageTest)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "webengine/LoadNotification.h"
+#include "policy/LoadNotification.h"
 
 #include <QWebEngineLoadingInfo>
 

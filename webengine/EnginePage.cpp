@@ -1,21 +1,16 @@
 #include "webengine/EnginePage.h"
 
-#include "screen/AsyncErrors.h"
+#include "core/Logging.h"
+#include "policy/NavigationPolicy.h"
 #include "webengine/MainFrameRequests.h"
-#include "webengine/NavigationPolicy.h"
-#include "webengine/SignInDialog.h"
+#include "webengine/parts/PageDialogs.h"
 
 #include <QAuthenticator>
 #include <QDesktopServices>
-#include <QInputDialog>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QWebEngineCertificateError>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
-#include <QWebEngineView>
 
 #include <utility>
 
@@ -23,6 +18,7 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, QObject 
     : QWebEnginePage(profile, parent)
     , service(service)
     , mainFrameRequests(new MainFrameRequests(this))
+    , pageDialogs(new PageDialogs(this))
 {
     setUrlRequestInterceptor(mainFrameRequests);
     // An untrusted certificate is never accepted: the page is not shown and the load fails.
@@ -33,7 +29,7 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, QObject 
             return;
         showsFormPostAnswer = !lastRequestWasPlainGet();
         if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
-            info.url() != QUrl(QStringLiteral("about:blank")))
+            !isBlankPage(info.url()))
             shownDocument = true;
     });
     connect(this, &QWebEnginePage::newWindowRequested, this, &EnginePage::handleNewWindowRequested);
@@ -50,13 +46,11 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, QObject 
 
     connect(this, &QWebEnginePage::authenticationRequired, this,
             [this](const QUrl &address, QAuthenticator *authenticator) {
-                SignInDialog::ask(SignInDialog::Asker::Site, address.host(), authenticator,
-                                  QWebEngineView::forPage(this));
+                pageDialogs->signIn(SignInDialog::Asker::Site, address.host(), authenticator);
             });
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
             [this](const QUrl &, QAuthenticator *authenticator, const QString &proxyHost) {
-                SignInDialog::ask(SignInDialog::Asker::Proxy, proxyHost, authenticator,
-                                  QWebEngineView::forPage(this));
+                pageDialogs->signIn(SignInDialog::Asker::Proxy, proxyHost, authenticator);
             });
 }
 
@@ -71,65 +65,29 @@ void EnginePage::reloadSendingTheFormAgain()
     triggerAction(Reload);
 }
 
-namespace {
-
-// "localhost says": the host of the page that asks, or the page's address where it has none.
-QString asker(const QUrl &origin)
-{
-    return QObject::tr("%1 says").arg(origin.host().isEmpty() ? origin.toDisplayString()
-                                                              : origin.host());
-}
-
-// A message of the page's with the given buttons, named for the site that asks; the page's
-// words are plain text, never markup. Returns the button pressed.
-int showPageMessage(const QUrl &origin, const QString &message,
-                    QMessageBox::StandardButtons buttons, QWidget *parent)
-{
-    QMessageBox box(QMessageBox::NoIcon, asker(origin), QString(), buttons, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(message);
-    return box.exec();
-}
-
-} // namespace
-
 // The engine wants each answer before its call returns: the dialogs wait in an event loop of
-// their own.
+// their own, the page kept alive meanwhile.
 void EnginePage::javaScriptAlert(const QUrl &securityOrigin, const QString &message)
 {
-    showPageMessage(securityOrigin, message, QMessageBox::Ok, QWebEngineView::forPage(this));
+    pageDialogs->alert(securityOrigin, message);
 }
 
 bool EnginePage::javaScriptPrompt(const QUrl &securityOrigin, const QString &message,
                                   const QString &defaultValue, QString *result)
 {
-    QInputDialog dialog(QWebEngineView::forPage(this));
-    dialog.setWindowTitle(asker(securityOrigin));
-    dialog.setLabelText(message);
-    dialog.setTextValue(defaultValue);
-    if (auto *label = dialog.findChild<QLabel *>())
-        label->setTextFormat(Qt::PlainText);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    *result = dialog.textValue();
-    return true;
+    const std::optional<QString> answer = pageDialogs->prompt(securityOrigin, message, defaultValue);
+    if (answer)
+        *result = *answer;
+    return answer.has_value();
 }
 
 // A page's beforeunload question comes as a confirmation too; while the window closes, it is
 // the browser's "Leave site?".
 bool EnginePage::javaScriptConfirm(const QUrl &securityOrigin, const QString &message)
 {
-    if (!askingToLeave) {
-        return showPageMessage(securityOrigin, message, QMessageBox::Ok | QMessageBox::Cancel,
-                               QWebEngineView::forPage(this)) == QMessageBox::Ok;
-    }
-    QMessageBox question(QMessageBox::Question, tr("Leave site?"), asker(securityOrigin),
-                         QMessageBox::NoButton, QWebEngineView::forPage(this));
-    question.setInformativeText(tr("Changes you made may not be saved."));
-    QPushButton *leave = question.addButton(tr("Leave"), QMessageBox::AcceptRole);
-    question.setDefaultButton(question.addButton(tr("Stay"), QMessageBox::RejectRole));
-    question.exec(); // Qt wants the answer before this returns
-    const bool leaving = question.clickedButton() == leave;
+    if (!askingToLeave)
+        return pageDialogs->confirm(securityOrigin, message);
+    const bool leaving = pageDialogs->askToLeave(securityOrigin);
     Q_EMIT leaveAnswered(leaving);
     return leaving;
 }

@@ -7,12 +7,14 @@
 #include <QWebEnginePermission>
 #endif
 
-// A page of the web view, with what a desktop web view is expected to do by itself: the new
-// windows it may open are handed to the view (newPageRequested) to become pages of their own,
-// only web addresses are followed (mailto: and tel: links go to the system's handler), and
-// requests for devices, location or notifications are denied.
 class MainFrameRequests;
+class PageDialogs;
 
+// A page of the engine, on the window's stack or in a pop-up window, with what a desktop web
+// view is expected to do by itself: the new windows it may open are handed to the view
+// (newPageRequested) to become pages of their own, only web addresses are followed (mailto:
+// and tel: links go to the system's handler), requests for devices, location or notifications
+// are denied, and its questions go through its PageDialogs.
 class EnginePage : public QWebEnginePage {
     Q_OBJECT
 
@@ -33,6 +35,8 @@ public:
     void expectOpening(const QUrl &address) { opening = address; }
     // Whether the page has shown a document of its own (anything but a first about:blank).
     bool hasShownDocument() const { return shownDocument; }
+    // Its questions; while one waits in its own event loop, the page is not to be deleted.
+    PageDialogs *dialogs() const { return pageDialogs; }
 
     // The window is closing and the page has been asked: the question its beforeunload handler
     // raises is the one whether to leave.
@@ -59,6 +63,7 @@ private:
     QUrl service;
     QUrl opening;
     MainFrameRequests *mainFrameRequests;
+    PageDialogs *pageDialogs;
     bool showsFormPostAnswer = false;
     bool formResendConfirmed = false;
     bool askingToLeave = false;

@@ -1,26 +1,26 @@
 #include "webengine/EngineWebView.h"
 
-#include "screen/AsyncErrors.h"
+#include "core/Logging.h"
+#include "policy/PageStackPolicy.h"
 #include "webengine/CloseGuard.h"
-#include "webengine/CrashNotice.h"
-#include "webengine/DownloadPanel.h"
 #include "webengine/EngineLoadReport.h"
 #include "webengine/EnginePage.h"
-#include "webengine/FindBox.h"
-#include "webengine/FullScreenMode.h"
-#include "webengine/PagePrinter.h"
 #include "webengine/PageStack.h"
-#include "webengine/PopUpWindow.h"
-#include "webengine/Sites.h"
-#include "webengine/WindowKeys.h"
+#include "webengine/parts/DownloadPanel.h"
+#include "webengine/parts/DownloadSaver.h"
+#include "webengine/parts/FindBox.h"
+#include "webengine/parts/FullScreenMode.h"
+#include "webengine/parts/PageDialogs.h"
+#include "webengine/parts/PagePrinter.h"
+#include "webengine/parts/PageRecovery.h"
+#include "webengine/parts/PopUpWindow.h"
+#include "webengine/parts/SiteZoom.h"
+#include "webengine/parts/WindowKeys.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
@@ -28,29 +28,26 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 
-EngineWebView::EngineWebView(QWebEngineProfile *profile, const QUrl &service,
-                             WebViewHandlers handlers, QWidget *parent)
+EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *downloads,
+                             const QUrl &service, WebViewHandlers handlers, QWidget *parent)
     : QWebEngineView(parent)
     , profile(profile)
     , service(service)
     , handlers(std::move(handlers))
     , pages(new PageStack(this))
-    , recovery([this] { return clock.elapsed(); })
-    , crashNotice(new CrashNotice(this))
     , closeGuard(new CloseGuard([this] { return shownPage(); }, parent->window(), this))
+    , recovery(new PageRecovery(this))
+    , zoom(new SiteZoom(this))
 {
-    clock.start();
     EnginePage *first = makePage();
     pages->push(first);
     setPage(first);
-    crashNotice->hide();
-    connect(crashNotice, &CrashNotice::reloadRequested, this,
-            [this] { handleBrowserCommand(BrowserCommand::Reload); });
+    connect(recovery, &PageRecovery::retryDue, this,
+            [this] { triggerPageAction(QWebEnginePage::Reload); });
+    connect(recovery, &PageRecovery::reloadAsked, this, &EngineWebView::reloadFocusingPage);
     connect(profile, &QWebEngineProfile::downloadRequested, this,
             &EngineWebView::handleDownloadRequested);
-
-    retryTimer.setSingleShot(true);
-    connect(&retryTimer, &QTimer::timeout, this, &EngineWebView::handleRetryDue);
+    connect(downloads, &DownloadSaver::saving, this, &EngineWebView::handleDownloadSaving);
 
     auto *keys = new WindowKeys(parent->window(), this, this);
     connect(keys, &WindowKeys::commandGiven, this, &EngineWebView::handleBrowserCommand);
@@ -62,34 +59,35 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, const QUrl &service,
 EnginePage *EngineWebView::makePage()
 {
     auto *page = new EnginePage(profile, service, pages);
+    const auto whileShown = [this, page](auto handle) {
+        return [this, page, handle](auto &&...arguments) {
+            if (page == shownPage())
+                (this->*handle)(std::forward<decltype(arguments)>(arguments)...);
+        };
+    };
     connect(page, &QWebEnginePage::loadingChanged, this,
-            [this, page](const QWebEngineLoadingInfo &info) {
-                if (page == shownPage())
-                    handleLoadingChanged(info);
-            });
+            whileShown(&EngineWebView::handleLoadingChanged));
     connect(page, &QWebEnginePage::urlChanged, this, [this, page] {
         if (page == shownPage())
             handleUrlChanged();
     });
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this, page](QWebEnginePage::RenderProcessTerminationStatus status) {
-                if (page == shownPage())
-                    handleRenderProcessTerminated(status);
+                if (page == shownPage() && status != QWebEnginePage::NormalTerminationStatus)
+                    handleRendererDied();
             });
     connect(page, &EnginePage::formResendAsked, this, [this, page] {
         if (page == shownPage())
             handleFormResendAsked();
     });
     connect(page, &EnginePage::newPageRequested, this, &EngineWebView::handleNewPageRequested);
-    connect(page, &EnginePage::popUpRequested, this, [this](QWebEngineNewWindowRequest &request) {
-        new PopUpWindow(profile, service, request, window());
-    });
+    connect(page, &EnginePage::popUpRequested, this, &EngineWebView::handlePopUpRequested);
     connect(page, &QWebEnginePage::windowCloseRequested, this,
             [this, page] { handlePageAskedToClose(page); });
     connect(page, &QWebEnginePage::fullScreenRequested, this,
             [this, page](QWebEngineFullScreenRequest request) {
                 if (page == shownPage())
-                    handleFullScreenRequested(std::move(request));
+                    fullScreen()->handleRequest(std::move(request));
                 else
                     request.reject();
             });
@@ -109,14 +107,12 @@ int EngineWebView::pageCount() const
 // Another page is shown: the screen refreshes its flag from the notification it already has.
 void EngineWebView::showPage(EnginePage *page)
 {
-    stopRetrying();
-    recovery.resetCrashes();
-    crashNotice->hide();
+    recovery->handlePageChanged();
     documentLoading = page->isLoading();
     if (fullScreenPart)
         fullScreenPart->leave();
     setPage(page);
-    applySiteZoom(url());
+    zoom->follow(url());
     reportShownPage();
 }
 
@@ -136,7 +132,7 @@ void EngineWebView::returnToOpener()
     showPage(pages->top());
 }
 
-EngineWebView::HistoryPosition EngineWebView::historyPosition() const
+HistoryPosition EngineWebView::historyPosition() const
 {
     return {history()->count(), history()->currentItemIndex()};
 }
@@ -203,14 +199,33 @@ void EngineWebView::handleNewPageRequested(QWebEngineNewWindowRequest &request)
     showPage(page);
 }
 
+// A sign-in pop-up: a page of the same rules in a window of its own, over this one.
+void EngineWebView::handlePopUpRequested(QWebEngineNewWindowRequest &request)
+{
+    auto *page = new EnginePage(profile, service, nullptr);
+    auto *popUp = new PopUpWindow(page, page->dialogs(), request.requestedUrl(),
+                                  request.requestedGeometry().size(), window());
+    page->expectOpening(request.requestedUrl());
+    request.openIn(page);
+    popUp->show();
+}
+
 // A page's window.close(): a page that was opened as a new window closes and its opener comes
 // back; the first page stays. While the window itself is closing, the page only agrees to that.
+// A page whose dialog waits closes once it has ended.
 void EngineWebView::handlePageAskedToClose(EnginePage *page)
 {
     if (closeGuard->isAsking() || !pages->contains(page))
         return;
+    if (page->dialogs()->isOpen()) {
+        page->dialogs()->afterDialogs(this, [this, page = QPointer<EnginePage>(page)] {
+            if (page)
+                handlePageAskedToClose(page);
+        });
+        return;
+    }
     if (page != shownPage()) {
-        pages->remove(page); // a page underneath; the first one is never removed
+        pages->remove(page); // a page underneath, the first one too while others remain
         return;
     }
     if (pageStackStep(PageStackEvent::PageAskedToClose, pages->facts()) ==
@@ -222,13 +237,8 @@ void EngineWebView::handlePageAskedToClose(EnginePage *page)
 // been taken (after this signal, so that the page is not deleted while it is delivered).
 void EngineWebView::handleDownloadRequested(QWebEngineDownloadRequest *download)
 {
-    // The saver decided first; what it let through is shown in the panel.
-    if (download->state() == QWebEngineDownloadRequest::DownloadInProgress &&
-        pages->contains(static_cast<EnginePage *>(download->page()))) {
-        if (!downloadPanel)
-            downloadPanel = new DownloadPanel(this);
-        downloadPanel->add(download);
-    }
+    if (pages->contains(static_cast<EnginePage *>(download->page())))
+        ownDownloads.insert(download->id());
     if (download->page() != shownPage() ||
         pageStackStep(PageStackEvent::OnlyDownloaded, pages->facts()) !=
             PageStackStep::ReturnToOpener)
@@ -240,6 +250,18 @@ void EngineWebView::handleDownloadRequested(QWebEngineDownloadRequest *download)
                 returnToOpener();
         },
         Qt::QueuedConnection);
+}
+
+// What the saver lets through (at once, or a program once the user kept it) shows in the panel.
+void EngineWebView::handleDownloadSaving(QWebEngineDownloadRequest *download, const QString &file)
+{
+    if (!ownDownloads.contains(download->id()) &&
+        !pages->contains(static_cast<EnginePage *>(download->page())))
+        return;
+    ownDownloads.insert(download->id());
+    if (!downloadPanel)
+        downloadPanel = new DownloadPanel(this);
+    downloadPanel->add(download, file);
 }
 
 QMenu *EngineWebView::createContextMenu()
@@ -260,12 +282,8 @@ void EngineWebView::contextMenuEvent(QContextMenuEvent *event)
 void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     documentLoading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
-    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-        crashNotice->hide();
-        // A load of another address: the user went elsewhere.
-        if (info.url() != failedAddress)
-            stopRetrying();
-    }
+    if (documentLoading)
+        recovery->handleLoadStarted(info.url());
     const std::optional<QUrl> address =
         info.url().isEmpty() ? std::nullopt : std::optional<QUrl>(info.url());
     // A report this program does not know is taken for an error.
@@ -278,115 +296,58 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
         return;
     case LoadNotification::LoadStop:
         focusPageWhenShown();
-        stopRetrying();
-        if (info.url() != crashedAddress)
-            recovery.resetCrashes();
+        recovery->handleLoadFinished(info.url());
         reportedPosition = historyPosition();
         handlers.loadStop(this, address);
         return;
     case LoadNotification::LoadError:
         focusPageWhenShown();
-        // The policy tries a plain GET again after network errors, and nothing else.
-        if (const auto delay =
-                recovery.retryDelay({info.errorCode(), shownPage()->lastRequestWasPlainGet()})) {
-            failedAddress = info.url();
-            retryTimer.start(int(*delay));
-        } else {
-            stopRetrying();
-        }
+        recovery->handleLoadFailed(info.url(), info.errorCode(),
+                                   shownPage()->lastRequestWasPlainGet());
         handlers.loadError(this, address, info.errorCode(), info.errorString());
         return;
     }
 }
 
-// A step within one document (history.pushState, a fragment, a step back or forward to such
-// an entry) starts no load: the engine reports only the new address. Where the history moved,
-// it is reported as a finished load of the main document, once per step (Qt 6.8 reports
-// several steps that a script takes at once as one change of address); replaceState() and
-// other changes that leave the history where it was are not.
+// A step within one document starts no load: where the history moved, it is reported as a
+// finished load of the main document, once per step.
 void EngineWebView::handleUrlChanged()
 {
-    const HistoryPosition now = historyPosition();
-    applySiteZoom(url());
-    if (documentLoading || now == reportedPosition)
-        return;
-    const int steps = qMax(1, qAbs(now.index - reportedPosition.index));
+    zoom->follow(url());
+    const int steps = withinDocumentSteps(documentLoading, reportedPosition, historyPosition());
     for (int step = 0; step < steps; ++step)
         reportShownPage();
 }
 
-// The error page of the failed load is still the current page: load it again.
-void EngineWebView::handleRetryDue()
-{
-    if (url() == failedAddress)
-        triggerPageAction(QWebEnginePage::Reload);
-}
-
-void EngineWebView::stopRetrying()
-{
-    retryTimer.stop();
-    failedAddress.clear();
-    recovery.resetRetries();
-}
-
 // A reload of the answer to a form post would send the form again: the user decides, and by
-// default nothing is sent.
+// default nothing is sent. The answer counts only for the page that asked, while it is shown.
 void EngineWebView::handleFormResendAsked()
 {
-    auto *question = new QMessageBox(QMessageBox::Question, tr("Send the form again?"),
-                                     tr("This page is the answer to a form you sent. Loading "
-                                        "it again sends the form again, and anything the form "
-                                        "did (an order, a message, a payment) may be done "
-                                        "twice."),
-                                     QMessageBox::NoButton, this);
-    QPushButton *send = question->addButton(tr("Send again"), QMessageBox::AcceptRole);
-    question->setDefaultButton(question->addButton(tr("Don't send"), QMessageBox::RejectRole));
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    connect(question, &QMessageBox::finished, this, [this, question, send] {
-        if (question->clickedButton() == send)
-            shownPage()->reloadSendingTheFormAgain();
+    EnginePage *asking = shownPage();
+    asking->dialogs()->askToSendFormAgain([this, asking] {
+        if (asking == shownPage())
+            asking->reloadSendingTheFormAgain();
     });
-    question->open();
 }
 
-// The page is loaded again after its renderer crashed or was killed, as the policy says; where
-// it does not (a crash again soon after, the answer to a form post), a notice with a button
-// that reloads stands in the page's place. The history stays, so the back button still works.
-void EngineWebView::handleRenderProcessTerminated(
-    QWebEnginePage::RenderProcessTerminationStatus status)
+void EngineWebView::handleRendererDied()
 {
-    if (status == QWebEnginePage::NormalTerminationStatus)
-        return;
-    crashedAddress = url();
     if (fullScreenPart)
         fullScreenPart->leave();
-    if (recovery.afterCrash(shownPage()->isFormPostAnswer()) ==
-        RecoveryPolicy::AfterCrash::Reload) {
-        focusPageOnLoad = true;
-        triggerPageAction(QWebEnginePage::Reload);
-        return;
-    }
-    crashNotice->setGeometry(rect());
-    crashNotice->show();
-    crashNotice->raise();
+    recovery->handleRendererDied(shownPage()->isFormPostAnswer());
 }
 
-void EngineWebView::resizeEvent(QResizeEvent *event)
+void EngineWebView::reloadFocusingPage()
 {
-    QWebEngineView::resizeEvent(event);
-    crashNotice->setGeometry(rect());
-    if (findBoxPart)
-        findBoxPart->place();
-    if (downloadPanel)
-        downloadPanel->place();
+    focusPageOnLoad = true; // a crash notice goes when the load starts
+    triggerPageAction(QWebEnginePage::Reload);
 }
 
 void EngineWebView::handleBrowserCommand(BrowserCommand command)
 {
     switch (command) {
     case BrowserCommand::Reload:
-        focusPageOnLoad = true; // the notice goes when the load starts
-        triggerPageAction(QWebEnginePage::Reload);
+        reloadFocusingPage();
         return;
     case BrowserCommand::Forward:
         // One entry, as going back does (Qt's action skips entries made without a gesture).
@@ -394,13 +355,13 @@ void EngineWebView::handleBrowserCommand(BrowserCommand command)
             history()->goToItem(history()->forwardItem());
         return;
     case BrowserCommand::ZoomIn:
-        setSiteZoom(ZoomLevels::stepIn(zoomFactor()));
+        zoom->zoomIn();
         return;
     case BrowserCommand::ZoomOut:
-        setSiteZoom(ZoomLevels::stepOut(zoomFactor()));
+        zoom->zoomOut();
         return;
     case BrowserCommand::ZoomReset:
-        setSiteZoom(1.0);
+        zoom->reset();
         return;
     case BrowserCommand::Find:
         findBox()->open();
@@ -411,19 +372,6 @@ void EngineWebView::handleBrowserCommand(BrowserCommand command)
         printer->print();
         return;
     }
-}
-
-void EngineWebView::applySiteZoom(const QUrl &address)
-{
-    const double factor = zoomLevels.factorFor(siteOf(address.host()));
-    if (!qFuzzyCompare(zoomFactor(), factor))
-        setZoomFactor(factor);
-}
-
-void EngineWebView::setSiteZoom(double factor)
-{
-    zoomLevels.setFactor(siteOf(url().host()), factor);
-    setZoomFactor(factor);
 }
 
 void EngineWebView::focusPageWhenShown()
@@ -445,20 +393,7 @@ FindBox *EngineWebView::findBox()
 
 FullScreenMode *EngineWebView::fullScreen()
 {
-    if (!fullScreenPart) {
+    if (!fullScreenPart)
         fullScreenPart = new FullScreenMode(this);
-        connect(fullScreenPart, &FullScreenMode::leaveAsked, this,
-                [this] { triggerPageAction(QWebEnginePage::ExitFullScreen); });
-    }
     return fullScreenPart;
-}
-
-// A page's element in full screen (the engine lets a page ask only from a user action).
-void EngineWebView::handleFullScreenRequested(QWebEngineFullScreenRequest request)
-{
-    request.accept();
-    if (request.toggleOn())
-        fullScreen()->enter();
-    else
-        fullScreen()->leave();
 }

@@ -1,52 +1,47 @@
 #pragma once
 
+#include "policy/BrowserCommands.h"
+#include "policy/LoadNotification.h"
 #include "screen/WebView.h"
-#include "webengine/BrowserCommands.h"
-#include "webengine/RecoveryPolicy.h"
-#include "webengine/ZoomLevels.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
+#include <QSet>
 #include <QWebEngineView>
 
 class CloseGuard;
-class CrashNotice;
 class DownloadPanel;
+class DownloadSaver;
 class EnginePage;
 class FindBox;
 class FullScreenMode;
 class PagePrinter;
+class PageRecovery;
 class PageStack;
+class SiteZoom;
 class QWebEngineDownloadRequest;
-class QWebEngineFullScreenRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 
-// A web view on Qt WebEngine that reports its main-frame loads as the screen's notifications.
+// The web view of the window's screen, on Qt WebEngine: it puts the engine's pages and the
+// browser's parts together and reports its main-frame loads as the screen's notifications.
 //
 // It shows one page of a stack (PageStack): new windows that a page opens become real pages of
 // the engine on top of it, and the screen's back action steps back through the shown page's
-// history and then to the page that opened it. A step within one document (history.pushState,
-// a fragment, a step back to such an entry) is reported as a finished load too, so that the
-// screen's back flag follows every step.
+// history and then to the page that opened it. A step within one document is reported as a
+// finished load too, so that the screen's back flag follows every step.
 //
-// It also recovers by itself where a desktop web view is expected to, as its RecoveryPolicy
-// decides: a plain GET that failed on the network is tried again while its error page is shown,
-// a crashed page is loaded again once in a while and otherwise shows a notice with a button
-// that reloads. Nothing sends a form again unless the user says so.
-//
-// And it does for its page what a browser's web view does: the browser's keys wherever the
-// focus is in the window (WindowKeys), zoom kept per site, find in the page, printing, a
-// page's element in full screen, and a panel of its downloads. Each part is made when it is
-// first needed.
+// The parts do the rest, each for the shown page: recovery after failed loads and crashes
+// (PageRecovery), zoom per site (SiteZoom), the browser's keys wherever the focus is in the
+// window (WindowKeys), find, printing, full screen and the download panel, each made when it is
+// first needed. The page's own questions are its PageDialogs'.
 class EngineWebView : public QWebEngineView, public WebViewHandle {
     Q_OBJECT
 
 public:
-    // `service`: the start address, whose site is the service's.
-    EngineWebView(QWebEngineProfile *profile, const QUrl &service, WebViewHandlers handlers,
-                  QWidget *parent);
+    // `service`: the start address, whose site is the service's; `downloads` saves what its
+    // pages download.
+    EngineWebView(QWebEngineProfile *profile, DownloadSaver *downloads, const QUrl &service,
+                  WebViewHandlers handlers, QWidget *parent);
 
     void queryCanGoBack(QObject *context, std::function<void(bool)> answer) override;
     void goBack(QObject *context, std::function<void()> done) override;
@@ -64,7 +59,6 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     EnginePage *makePage();
@@ -72,20 +66,18 @@ private:
     void showPage(EnginePage *page);
     void returnToOpener();
     void reportShownPage();
+    HistoryPosition historyPosition() const;
 
     void handleLoadingChanged(const QWebEngineLoadingInfo &info);
     void handleUrlChanged();
     void handleNewPageRequested(QWebEngineNewWindowRequest &request);
+    void handlePopUpRequested(QWebEngineNewWindowRequest &request);
     void handlePageAskedToClose(EnginePage *page);
     void handleDownloadRequested(QWebEngineDownloadRequest *download);
-    void handleRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
-    void handleRetryDue();
+    void handleDownloadSaving(QWebEngineDownloadRequest *download, const QString &file);
     void handleFormResendAsked();
-    void handleFullScreenRequested(QWebEngineFullScreenRequest request);
-    void stopRetrying();
-    // The zoom of the site of `address`, where the shown page is or goes.
-    void applySiteZoom(const QUrl &address);
-    void setSiteZoom(double factor);
+    void handleRendererDied();
+    void reloadFocusingPage();
     // The keyboard focus goes into the page (after start-up, a reload, a crash recovery) once
     // the engine has a page widget to take it.
     void focusPageWhenShown();
@@ -96,31 +88,20 @@ private:
     QUrl service;
     WebViewHandlers handlers;
     PageStack *pages;
+    CloseGuard *closeGuard;
+    PageRecovery *recovery;
+    SiteZoom *zoom;
 
     // Where the shown page's history stood at the last report, to tell a step within one
     // document (the position moves) from a replaceState() (it stays).
-    struct HistoryPosition {
-        int count = 0;
-        int index = 0;
-        bool operator==(const HistoryPosition &) const = default;
-    };
-    HistoryPosition historyPosition() const;
     HistoryPosition reportedPosition;
     bool documentLoading = false; // a load of a new document is under way
-
-    QElapsedTimer clock;
-    RecoveryPolicy recovery;
-    QTimer retryTimer;
-    QUrl failedAddress;  // the main-frame load being tried again
-    QUrl crashedAddress; // the page whose renderer died last
-    CrashNotice *crashNotice;
-    CloseGuard *closeGuard;
-
-    ZoomLevels zoomLevels;
     bool focusPageOnLoad = true;
+
     // Made when first needed.
     FindBox *findBoxPart = nullptr;
     PagePrinter *printer = nullptr;
     FullScreenMode *fullScreenPart = nullptr;
     DownloadPanel *downloadPanel = nullptr;
+    QSet<quint32> ownDownloads; // the ids of the downloads its pages started
 };

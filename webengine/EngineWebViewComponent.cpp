@@ -1,6 +1,6 @@
 #include "webengine/EngineWebViewComponent.h"
 
-#include "screen/ProductName.h"
+#include "core/ProductName.h"
 #include "webengine/EngineWebView.h"
 
 #include <QLocale>
@@ -8,9 +8,10 @@
 #include <QWebEngineSettings>
 
 // A named profile is stored on disk; Qt's default profile is off the record.
-EngineWebViewComponent::EngineWebViewComponent()
+EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock)
     : persistentProfile(productName())
-    , downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
+    , downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+                clock ? std::move(clock) : UserActivity::steadyClock())
 {
     QObject::connect(&persistentProfile, &QWebEngineProfile::downloadRequested, &downloads,
                      &DownloadSaver::handleDownloadRequested);
@@ -34,7 +35,7 @@ EngineWebViewComponent::EngineWebViewComponent()
 QWidget *EngineWebViewComponent::createWebView(QWidget *parent, const QUrl &firstRequest,
                                                WebViewHandlers handlers)
 {
-    auto *view = new EngineWebView(&persistentProfile, firstRequest, handlers, parent);
+    auto *view = new EngineWebView(&persistentProfile, &downloads, firstRequest, handlers, parent);
     views.removeAll(nullptr);
     views.append(view);
     handlers.created(view);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "screen/WebView.h"
-#include "webengine/DownloadSaver.h"
+#include "webengine/parts/DownloadSaver.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,7 +14,8 @@ class EngineWebView;
 // user's Downloads folder.
 class EngineWebViewComponent : public WebViewComponent {
 public:
-    EngineWebViewComponent();
+    // `clock`: the time the downloads' rules go by; the program's own clock where none is given.
+    explicit EngineWebViewComponent(UserActivity::Clock clock = {});
 
     QWebEngineProfile &profile() { return persistentProfile; }
 

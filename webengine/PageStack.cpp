@@ -1,6 +1,7 @@
 #include "webengine/PageStack.h"
 
 #include "webengine/EnginePage.h"
+#include "webengine/parts/PageDialogs.h"
 
 #include <QWebEngineHistory>
 
@@ -29,5 +30,6 @@ void PageStack::remove(EnginePage *page)
 {
     if (pages.size() < 2 || !pages.removeOne(page))
         return;
-    page->deleteLater();
+    // Never under one of its dialogs: the engine's call that showed it must return first.
+    page->dialogs()->afterDialogs(page, [page] { page->deleteLater(); });
 }

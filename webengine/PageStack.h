@@ -1,6 +1,6 @@
 #pragma once
 
-#include "webengine/PageStackPolicy.h"
+#include "policy/PageStackPolicy.h"
 
 #include <QList>
 #include <QObject>
@@ -24,7 +24,8 @@ public:
 
     void push(EnginePage *page);
     // Removes a page (never the last one) and deletes it from the event loop, so that the
-    // engine is done with any signal of it that is being delivered.
+    // engine is done with any signal of it that is being delivered, and once its dialogs have
+    // ended.
     void remove(EnginePage *page);
     void dropOldest() { remove(pages.constFirst()); }
 

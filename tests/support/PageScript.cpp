@@ -1,21 +1,46 @@
 #include "support/PageScript.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWebEngineView>
 
+namespace {
+
+// `script` as a string of JavaScript.
+QString scriptString(const QString &script)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{script}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+} // namespace
+
+// The script runs as the page's own code would, and says whether it threw.
 QVariant evaluate(QWebEngineView *view, const QString &script)
 {
-    QVariant result;
+    const QString guarded = QStringLiteral("(() => { try { return [true, (0, eval)(%1)]; }"
+                                           " catch (e) { return [false, String(e)]; } })()")
+                                .arg(scriptString(script));
+    QVariantList result;
     bool answered = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
+    view->page()->runJavaScript(guarded, [&](const QVariant &value) {
+        result = value.toList();
         answered = true;
     });
-    if (!QTest::qWaitFor([&] { return answered; }, 10000))
-        qWarning("no answer to %s", qPrintable(script));
-    return result;
+    if (!QTest::qWaitFor([&] { return answered; }, 10000)) {
+        QTest::qFail(qPrintable("No answer to the page script " + script), __FILE__, __LINE__);
+        return {};
+    }
+    if (result.size() != 2 || !result.constFirst().toBool()) {
+        QTest::qFail(
+            qPrintable("The page script " + script + " failed: " + result.value(1).toString()),
+            __FILE__, __LINE__);
+        return {};
+    }
+    return result.at(1);
 }
 
 QString probe(QWebEngineView *view, const QString &script)
@@ -38,6 +63,8 @@ QPoint centreOfElement(QWebEngineView *view, const QString &id)
                                       "(document.getElementById('%1').getBoundingClientRect())")
                            .arg(id))
             .toList();
+    if (box.size() != 2)
+        QTest::qFail(qPrintable("No element " + id + " in the page"), __FILE__, __LINE__);
     return QPoint(box.value(0).toInt(), box.value(1).toInt());
 }
 
@@ -68,7 +95,7 @@ void clickInPage(QWebEngineView *view, QPoint where, Qt::MouseButton button, QPo
                 return evaluate(view, "window.seenClicks").toInt() > 0;
             },
             15000))
-        qWarning("the page takes no mouse input");
+        QTest::qFail("The page takes no mouse input", __FILE__, __LINE__);
     // The click itself may also be held back until more input follows: small moves follow it
     // until the page has seen it.
     const int seen = evaluate(view, "window.seenClicks").toInt();
@@ -85,5 +112,5 @@ void clickInPage(QWebEngineView *view, QPoint where, Qt::MouseButton button, QPo
                 return !now.isValid() || now.toInt() > seen;
             },
             10000))
-        qWarning("the click did not reach the page");
+        QTest::qFail("The click did not reach the page", __FILE__, __LINE__);
 }

@@ -6,7 +6,8 @@
 
 class QWebEngineView;
 
-// Runs `script` in the view's page and waits for its value.
+// Runs `script` in the view's page and waits for its value. A script that throws or does not
+// answer fails the test. (Each helper here fails the test where it cannot do its work.)
 QVariant evaluate(QWebEngineView *view, const QString &script);
 
 // Runs `script`, which sets window.probeResult now or later, and returns what it set

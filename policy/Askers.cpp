@@ -1,0 +1,6 @@
+#include "policy/Askers.h"
+
+QString askerName(const QUrl &origin)
+{
+    return origin.host().isEmpty() ? origin.toDisplayString() : origin.host();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// The name that tells the user who asks (in "localhost says", a sign-in prompt, a download's
+// question): the host of the asking page's origin, or its whole address where it has none.
+QString askerName(const QUrl &origin);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+// When the user last clicked, typed or touched in any window of the program: a download or a
+// request that follows within a few seconds is the user's (as a browser's user activation).
+// Told the time by a clock it is given, so that its answers are tested without waits.
+class UserActivity : public QObject {
+    Q_OBJECT
+
+public:
+    // Milliseconds of a monotonic clock.
+    using Clock = std::function<qint64()>;
+
+    // The program's clock: the time since it was made.
+    static Clock steadyClock();
+
+    // Watches the input of the whole application for as long as it lives.
+    explicit UserActivity(Clock clock, QObject *parent = nullptr);
+
+    // Whether the user acted less than `ms` ago.
+    bool actedWithin(qint64 ms) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Clock clock;
+    std::optional<qint64> lastActionMs;
+};

@@ -1,0 +1,116 @@
+#include "policy/downloads/DownloadFileNames.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+
+// Characters that change how a name reads without being seen: bidi controls (a name like
+// "invoice<U+202E>gpj.exe" shows as "invoiceexe.jpg") and zero-width characters.
+bool isInvisibleControl(char16_t c)
+{
+    return c == 0x200B || c == 0x200C || c == 0x200D || c == 0x200E || c == 0x200F ||
+           (c >= 0x202A && c <= 0x202E) || c == 0x2060 || (c >= 0x2066 && c <= 0x2069) ||
+           c == 0xFEFF;
+}
+
+// Windows opens a device for these names whatever follows the first dot, and with spaces
+// before it: CON, CON.txt, "CON .txt", con.tar.gz, COM0 to COM9 and LPT0 to LPT9 (with the
+// superscript digits too), CONIN$, CONOUT$.
+bool isDeviceName(const QString &name)
+{
+    static const QRegularExpression device(
+        QStringLiteral("^(con|prn|aux|nul|com[0-9\u00b9\u00b2\u00b3]|lpt[0-9\u00b9\u00b2\u00b3]|"
+                       "conin\\$|conout\\$)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return device.match(name.section(u'.', 0, 0).trimmed()).hasMatch();
+}
+
+void trimDotsAndSpaces(QString &name)
+{
+    // Windows drops trailing dots and spaces; a leading dot would hide the file.
+    while (!name.isEmpty() && (name.front() == u'.' || name.front() == u' '))
+        name.remove(0, 1);
+    while (!name.isEmpty() && (name.back() == u'.' || name.back() == u' '))
+        name.chop(1);
+}
+
+// The first `length` code units of `text`, without half of a surrogate pair at the end.
+QString leftWhole(const QString &text, qsizetype length)
+{
+    if (length <= 0)
+        return {};
+    if (length < text.size() && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+// Where the extension begins: the last dot, or the one before it for a short double one
+// (".tar.gz"); -1 for none.
+qsizetype extensionStart(const QString &name)
+{
+    const qsizetype last = name.lastIndexOf(u'.');
+    if (last <= 0)
+        return -1;
+    const qsizetype before = name.lastIndexOf(u'.', last - 1);
+    if (before > 0 && last - before <= 4 && name.size() - last <= 4)
+        return before;
+    return last;
+}
+
+QString cutToLength(const QString &name, qsizetype length)
+{
+    if (name.size() <= length)
+        return name;
+    const qsizetype dot = extensionStart(name);
+    const QString extension = dot > 0 && name.size() - dot < length / 2 ? name.mid(dot) : QString();
+    QString base = leftWhole(name.left(name.size() - extension.size()), length - extension.size());
+    trimDotsAndSpaces(base);
+    return base + extension;
+}
+
+} // namespace
+
+QString safeDownloadFileName(const QString &suggested)
+{
+    // The last part of any path, whichever separator it uses.
+    QString name = suggested.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    static const QRegularExpression forbidden(QStringLiteral("[\\x00-\\x1f<>:\"|?*\\x7f]"));
+    name.remove(forbidden);
+    name.removeIf([](QChar c) { return isInvisibleControl(c.unicode()); });
+    trimDotsAndSpaces(name);
+    if (name.isEmpty())
+        return QStringLiteral("download");
+    if (isDeviceName(name))
+        name.prepend(u'_');
+    name = cutToLength(name, longestDownloadFileName);
+    return name.isEmpty() ? QStringLiteral("download") : name;
+}
+
+std::optional<QString> freeDownloadFileName(const QString &folder, const QString &name,
+                                            const QSet<QString> &taken)
+{
+    QSet<QString> used;
+    for (const QString &entry : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot))
+        used.insert(entry.toCaseFolded());
+    for (const QString &entry : taken)
+        used.insert(entry.toCaseFolded());
+    const auto isFree = [&](const QString &candidate) {
+        return !used.contains(candidate.toCaseFolded());
+    };
+    if (isFree(name))
+        return name;
+    const qsizetype dot = extensionStart(name);
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    const QString base = name.left(name.size() - extension.size());
+    for (int number = 1; number <= mostNumberedDownloadNames; ++number) {
+        const QString suffix = QStringLiteral(" (%1)").arg(number);
+        const QString candidate =
+            cutToLength(base, longestDownloadFileName - extension.size() - suffix.size()) + suffix +
+            extension;
+        if (isFree(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+// The names downloads are saved under, decided without the engine.
+
+// The longest name a download gets, in UTF-16 code units, extension included.
+inline constexpr int longestDownloadFileName = 200;
+// How many numbered names ("name (N).ext") are tried before a download is given up.
+inline constexpr int mostNumberedDownloadNames = 999;
+
+// The suggested name reduced to a safe file name of its own: no folders, no characters a file
+// system rejects, no characters that change how a name reads (bidi controls, zero-width
+// characters), no Windows device names, and no longer than the longest name, its extension
+// kept.
+QString safeDownloadFileName(const QString &suggested);
+
+// `name` in `folder`, or "name (N).ext" with the first N that is free of `taken` too, compared
+// without case as the file systems of Windows and macOS do. Empty when no number up to the
+// most is free.
+std::optional<QString> freeDownloadFileName(const QString &folder, const QString &name,
+                                            const QSet<QString> &taken = {});

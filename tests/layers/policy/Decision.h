@@ -1,0 +1,2 @@
+#include "core/Logging.h"
+#include "screen/TopBar.h"

@@ -1,0 +1,2 @@
+#include "webengine/EnginePage.h"
+#include <QWebEngineView>

@@ -1,0 +1,176 @@
+#include "webengine/parts/DownloadSaver.h"
+
+#include "core/Logging.h"
+#include "policy/Askers.h"
+#include "policy/Sites.h"
+#include "policy/downloads/DownloadFileNames.h"
+#include "policy/downloads/ProgramFiles.h"
+#include "webengine/parts/Questions.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
+
+DownloadSaver::DownloadSaver(const QString &folder, UserActivity::Clock clock, QObject *parent)
+    : QObject(parent)
+    , folder(folder)
+    , activity(std::move(clock))
+{
+}
+
+QString DownloadSaver::pathOf(const QString &name) const
+{
+    return QDir(folder).filePath(name);
+}
+
+void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
+{
+    // A download the engine resumes after a break comes again with its id: it goes on into the
+    // file it had, without asking again.
+    if (const auto resumed = targetsById.find(download->id()); resumed != targetsById.end()) {
+        resumed->request = download;
+        save(download);
+        if (resumed->kept)
+            Q_EMIT saving(download, pathOf(resumed->name));
+        return;
+    }
+    const QUrl from = download->page() ? download->page()->url() : download->url();
+    if (!automatic.allow(siteOf(from.host()),
+                         activity.actedWithin(AutomaticDownloads::userActionMs))) {
+        qCDebug(tarnwellLog, "Refused another download that no user action started");
+        download->cancel();
+        return;
+    }
+    if (!QDir().mkpath(folder)) {
+        download->cancel();
+        return;
+    }
+    QSet<QString> taken;
+    for (const Target &target : std::as_const(targetsById))
+        taken << target.name << target.partialName;
+    taken.remove(QString());
+    const std::optional<QString> free =
+        freeDownloadFileName(folder, safeDownloadFileName(download->suggestedFileName()), taken);
+    if (!free) {
+        qCWarning(tarnwellLog, "No free name for a download in the Downloads folder");
+        download->cancel();
+        return;
+    }
+    Target target{*free, {}, true, download};
+    if (isExecutableFileName(target.name)) {
+        taken << target.name;
+        target.kept = false;
+        target.partialName =
+            freeDownloadFileName(
+                folder, QStringLiteral("Unconfirmed %1.crdownload").arg(download->id()), taken)
+                .value_or(QString());
+        if (target.partialName.isEmpty()) {
+            download->cancel();
+            return;
+        }
+    }
+    targetsById.insert(download->id(), target);
+    save(download);
+    if (target.kept)
+        Q_EMIT saving(download, pathOf(target.name));
+    else
+        askToKeep(download);
+}
+
+// Saves the download into its file; its names stay taken until it has ended.
+void DownloadSaver::save(QWebEngineDownloadRequest *download)
+{
+    const Target target = targetsById.value(download->id());
+    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this,
+            [this, download] { handleFinished(download); });
+    download->setDownloadDirectory(folder);
+    download->setDownloadFileName(target.kept ? target.name : target.partialName);
+    download->accept();
+}
+
+void DownloadSaver::handleFinished(QWebEngineDownloadRequest *download)
+{
+    const auto target = targetsById.find(download->id());
+    if (target == targetsById.end())
+        return; // discarded
+    if (download->state() != QWebEngineDownloadRequest::DownloadCompleted) {
+        if (!target->partialName.isEmpty())
+            QFile::remove(pathOf(target->partialName));
+        targetsById.erase(target);
+        return;
+    }
+    if (!target->kept)
+        return; // the question is still open
+    const Target done = *target;
+    targetsById.erase(target);
+    if (done.partialName.isEmpty())
+        markAsFromTheWeb(download, done.name);
+    else
+        moveIntoPlace(download, done);
+}
+
+// The user's answer counts while the download and the program's saver are there.
+void DownloadSaver::askToKeep(QWebEngineDownloadRequest *download)
+{
+    const quint32 id = download->id();
+    const QUrl from = download->page() ? download->page()->url() : download->url();
+    const Question question = makeQuestion(
+        QMessageBox::Warning, tr("Keep this file?"),
+        tr("%1 from %2 is a program. Opening it runs it on this computer. Keep it only if you "
+           "trust the site and expected the file.")
+            .arg(targetsById.value(id).name, askerName(from)),
+        tr("Keep"), tr("Discard"), QApplication::activeWindow());
+    question.box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(question.box, &QMessageBox::finished, this,
+            [this, id, box = question.box, yes = question.yes] {
+                const auto target = targetsById.find(id);
+                if (target == targetsById.end() || !target->request)
+                    return; // broken off meanwhile
+                QWebEngineDownloadRequest *download = target->request;
+                if (box->clickedButton() != yes) {
+                    const QString partial = pathOf(target->partialName);
+                    targetsById.erase(target);
+                    download->cancel();
+                    QFile::remove(partial);
+                    return;
+                }
+                target->kept = true;
+                const Target kept = *target;
+                if (download->state() == QWebEngineDownloadRequest::DownloadCompleted) {
+                    targetsById.erase(target);
+                    moveIntoPlace(download, kept);
+                }
+                Q_EMIT saving(download, pathOf(kept.name));
+            });
+    question.box->open();
+}
+
+void DownloadSaver::moveIntoPlace(QWebEngineDownloadRequest *download, const Target &target)
+{
+    QString name = target.name;
+    if (QFileInfo::exists(pathOf(name))) // taken from outside meanwhile
+        name = freeDownloadFileName(folder, name).value_or(QString());
+    if (name.isEmpty() || !QFile::rename(pathOf(target.partialName), pathOf(name))) {
+        qCWarning(tarnwellLog, "A kept download could not be given its name");
+        return;
+    }
+    markAsFromTheWeb(download, name);
+}
+
+void DownloadSaver::markAsFromTheWeb(QWebEngineDownloadRequest *download, const QString &name)
+{
+#ifdef Q_OS_WIN
+    // The mark of the web: the Internet zone and where the file came from.
+    QFile zone(pathOf(name) + QStringLiteral(":Zone.Identifier"));
+    if (zone.open(QIODevice::WriteOnly))
+        zone.write("[ZoneTransfer]\r\nZoneId=3\r\nHostUrl=" +
+                   download->url().toString(QUrl::RemoveUserInfo).toUtf8() + "\r\n");
+#else
+    Q_UNUSED(download)
+    Q_UNUSED(name)
+#endif
+}

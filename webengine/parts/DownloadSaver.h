@@ -1,0 +1,56 @@
+#pragma once
+
+#include "policy/UserActivity.h"
+#include "policy/downloads/AutomaticDownloads.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWebEngineDownloadRequest>
+
+class QUrl;
+
+// Saves every download into one folder (the user's Downloads) under the name the site suggests,
+// cleaned to a plain file name; never over an existing file, never outside the folder. Of the
+// downloads that no user action started, only the first from a site goes through.
+//
+// A file that would run as a program is kept only after the user agrees, in a question that
+// names the file and the site ("Discard" is the default). The engine must have its answer for
+// the download at once, so meanwhile the file comes in under a name that runs nothing
+// ("Unconfirmed 7.crdownload", as browsers do) and gets its own name only once kept; discarded,
+// it is removed. On Windows a saved file carries the mark of the web (its Zone.Identifier), so
+// that the system's own checks apply to it.
+class DownloadSaver : public QObject {
+    Q_OBJECT
+
+public:
+    DownloadSaver(const QString &folder, UserActivity::Clock clock, QObject *parent = nullptr);
+
+    void handleDownloadRequested(QWebEngineDownloadRequest *download);
+
+Q_SIGNALS:
+    // A download goes to `file` (its own name): at once, or for a program once the user kept it.
+    void saving(QWebEngineDownloadRequest *download, const QString &file);
+
+private:
+    struct Target {
+        QString name;        // the name it is saved under
+        QString partialName; // for a program, the name it comes in under until it is kept
+        bool kept = true;    // a program: the user said to keep it
+        QPointer<QWebEngineDownloadRequest> request; // the latest, after a resumption too
+    };
+
+    void save(QWebEngineDownloadRequest *download);
+    void askToKeep(QWebEngineDownloadRequest *download);
+    void handleFinished(QWebEngineDownloadRequest *download);
+    // A complete program the user kept comes to its own name.
+    void moveIntoPlace(QWebEngineDownloadRequest *download, const Target &target);
+    void markAsFromTheWeb(QWebEngineDownloadRequest *download, const QString &name);
+    QString pathOf(const QString &name) const;
+
+    QString folder;
+    QHash<quint32, Target> targetsById; // the downloads not finished or not answered yet
+    UserActivity activity;
+    AutomaticDownloads automatic;
+};

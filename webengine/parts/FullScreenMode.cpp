@@ -1,0 +1,62 @@
+#include "webengine/parts/FullScreenMode.h"
+
+#include <QAction>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEngineView>
+
+FullScreenMode::FullScreenMode(QWebEngineView *view)
+    : QObject(view)
+    , view(view)
+    , escape(new QAction(this))
+{
+    // Esc leaves full screen whatever the page does with keys: a page cannot keep the user in.
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    escape->setShortcutContext(Qt::WindowShortcut);
+    // The page leaves it, and its request to leave follows.
+    connect(escape, &QAction::triggered, this,
+            [this] { this->view->triggerPageAction(QWebEnginePage::ExitFullScreen); });
+}
+
+void FullScreenMode::handleRequest(QWebEngineFullScreenRequest request)
+{
+    request.accept();
+    if (request.toggleOn())
+        enter();
+    else
+        leave();
+}
+
+void FullScreenMode::enter()
+{
+    if (on)
+        return;
+    on = true;
+    QWidget *window = view->window();
+    stateBefore = window->windowState();
+    // The view's siblings on its way up to the window: the bar and anything else beside it.
+    for (QWidget *inner = view; inner != window; inner = inner->parentWidget()) {
+        for (QObject *child : inner->parentWidget()->children()) {
+            auto *sibling = qobject_cast<QWidget *>(child);
+            if (sibling && sibling != inner && !sibling->isWindow() && sibling->isVisible()) {
+                sibling->hide();
+                hidden.append(sibling);
+            }
+        }
+    }
+    window->addAction(escape);
+    window->setWindowState(stateBefore | Qt::WindowFullScreen);
+}
+
+void FullScreenMode::leave()
+{
+    if (!on)
+        return;
+    on = false;
+    QWidget *window = view->window();
+    window->removeAction(escape);
+    window->setWindowState(stateBefore & ~Qt::WindowFullScreen);
+    for (const QPointer<QWidget> &widget : std::as_const(hidden))
+        if (widget)
+            widget->show();
+    hidden.clear();
+}

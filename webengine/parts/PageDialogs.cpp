@@ -1,0 +1,163 @@
+#include "webengine/parts/PageDialogs.h"
+
+#include "policy/Askers.h"
+#include "webengine/parts/Questions.h"
+
+#include <QAuthenticator>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+QString saysCaption(const QUrl &origin)
+{
+    return QObject::tr("%1 says").arg(askerName(origin));
+}
+
+QMessageBox *pageMessage(const QUrl &origin, const QString &message,
+                         QMessageBox::StandardButtons buttons, QWidget *parent)
+{
+    auto *box = new QMessageBox(QMessageBox::NoIcon, saysCaption(origin), QString(), buttons,
+                                parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(message);
+    return box;
+}
+
+} // namespace
+
+PageDialogs::PageDialogs(QWebEnginePage *page)
+    : QObject(page)
+    , page(page)
+{
+}
+
+// The page goes: its open questions go with it, unanswered.
+PageDialogs::~PageDialogs()
+{
+    for (const QPointer<QDialog> &question : std::as_const(openQuestions)) {
+        if (question) {
+            question->disconnect(this);
+            question->close();
+        }
+    }
+}
+
+QWidget *PageDialogs::dialogParent() const
+{
+    return QWebEngineView::forPage(page);
+}
+
+bool PageDialogs::runNested(QDialog *dialog, int &result)
+{
+    const QPointer<QDialog> guard(dialog);
+    const QPointer<PageDialogs> self(this);
+    ++openNested;
+    result = dialog->exec();
+    if (!self)
+        return false; // cannot happen while the page's closers wait for afterDialogs()
+    if (--openNested == 0)
+        Q_EMIT ended();
+    return guard != nullptr;
+}
+
+void PageDialogs::afterDialogs(QObject *context, std::function<void()> then)
+{
+    if (!isOpen()) {
+        then();
+        return;
+    }
+    // Queued, so that it runs once the engine's call that showed the dialog has returned.
+    connect(this, &PageDialogs::ended, context, std::move(then),
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
+void PageDialogs::alert(const QUrl &origin, const QString &message)
+{
+    QMessageBox *box = pageMessage(origin, message, QMessageBox::Ok, dialogParent());
+    int result = 0;
+    if (runNested(box, result))
+        delete box;
+}
+
+bool PageDialogs::confirm(const QUrl &origin, const QString &message)
+{
+    QMessageBox *box =
+        pageMessage(origin, message, QMessageBox::Ok | QMessageBox::Cancel, dialogParent());
+    int result = 0;
+    if (!runNested(box, result))
+        return false;
+    delete box;
+    return result == QMessageBox::Ok;
+}
+
+std::optional<QString> PageDialogs::prompt(const QUrl &origin, const QString &message,
+                                           const QString &defaultValue)
+{
+    auto *dialog = new QInputDialog(dialogParent());
+    dialog->setWindowTitle(saysCaption(origin));
+    dialog->setLabelText(message);
+    dialog->setTextValue(defaultValue);
+    if (auto *label = dialog->findChild<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    int result = 0;
+    if (!runNested(dialog, result))
+        return std::nullopt;
+    const QString text = dialog->textValue();
+    delete dialog;
+    if (result != QDialog::Accepted)
+        return std::nullopt;
+    return text;
+}
+
+bool PageDialogs::askToLeave(const QUrl &origin)
+{
+    const Question question = makeQuestion(QMessageBox::Question, tr("Leave site?"),
+                                           saysCaption(origin), tr("Leave"), tr("Stay"),
+                                           dialogParent());
+    question.box->setInformativeText(tr("Changes you made may not be saved."));
+    int result = 0;
+    if (!runNested(question.box, result))
+        return false;
+    const bool leaving = question.box->clickedButton() == question.yes;
+    delete question.box;
+    return leaving;
+}
+
+void PageDialogs::signIn(SignInDialog::Asker asker, const QString &host,
+                         QAuthenticator *authenticator)
+{
+    auto *dialog = new SignInDialog(asker, host, authenticator->realm(), dialogParent());
+    const QPointer<SignInDialog> guard(dialog);
+    int result = 0;
+    if (!runNested(dialog, result) || result != QDialog::Accepted) {
+        *authenticator = QAuthenticator();
+        delete guard; // nothing where it went under the loop
+        return;
+    }
+    authenticator->setUser(dialog->user());
+    authenticator->setPassword(dialog->password());
+    delete dialog;
+}
+
+void PageDialogs::askToSendFormAgain(std::function<void()> send)
+{
+    const Question question =
+        makeQuestion(QMessageBox::Question, tr("Send the form again?"),
+                     tr("This page is the answer to a form you sent. Loading it again sends the "
+                        "form again, and anything the form did (an order, a message, a payment) "
+                        "may be done twice."),
+                     tr("Send again"), tr("Don't send"), dialogParent());
+    question.box->setAttribute(Qt::WA_DeleteOnClose);
+    openQuestions.removeAll(nullptr);
+    openQuestions.append(question.box);
+    connect(question.box, &QMessageBox::finished, this,
+            [box = question.box, yes = question.yes, send = std::move(send)] {
+                if (box->clickedButton() == yes)
+                    send();
+            });
+    question.box->open();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "webengine/parts/SignInDialog.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QAuthenticator;
+class QDialog;
+class QWebEnginePage;
+
+// The questions of one page, each naming the site that asks ("localhost says"), the page's
+// words as plain text.
+//
+// Where the engine wants the answer before its call returns (alert, confirm, prompt, the
+// leave question, HTTP sign-in), the dialog waits in an event loop of its own. Meanwhile the
+// page must stay: isOpen() tells it, and whoever would close or delete the page does so
+// afterDialogs(). Every other question is asked without a loop of its own (open()), and its
+// answer is dropped, the question closed, when the page goes first.
+class PageDialogs : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PageDialogs(QWebEnginePage *page);
+    ~PageDialogs() override;
+
+    void alert(const QUrl &origin, const QString &message);
+    bool confirm(const QUrl &origin, const QString &message);
+    std::optional<QString> prompt(const QUrl &origin, const QString &message,
+                                  const QString &defaultValue);
+    // The window is closing and the page's beforeunload handler asks: true to leave.
+    bool askToLeave(const QUrl &origin);
+    // Fills `authenticator`, or makes it null where the user cancels (the sign-in fails and
+    // the server's own answer shows).
+    void signIn(SignInDialog::Asker asker, const QString &host, QAuthenticator *authenticator);
+
+    // A reload would send a form again: `send` runs only if the user says so.
+    void askToSendFormAgain(std::function<void()> send);
+
+    // A dialog waits in its own event loop.
+    bool isOpen() const { return openNested > 0; }
+    // Runs `then` now when no dialog waits, else once the last one has ended and the engine's
+    // call has returned; not at all when `context` went meanwhile.
+    void afterDialogs(QObject *context, std::function<void()> then);
+
+Q_SIGNALS:
+    // The last dialog that waited in its own event loop has ended.
+    void ended();
+
+private:
+    // Runs `dialog` in an event loop of its own; false where it went under the loop.
+    bool runNested(QDialog *dialog, int &result);
+    QWidget *dialogParent() const;
+
+    QWebEnginePage *page;
+    int openNested = 0;
+    QList<QPointer<QDialog>> openQuestions; // the questions asked without a loop of their own
+};

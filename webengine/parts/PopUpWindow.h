@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSize>
+#include <QWidget>
+
+class PageDialogs;
+class QWebEnginePage;
+class QWebEngineView;
+
+// A pop-up window that a page opened from a user's action, as identity providers' sign-in
+// buttons do: a real page of the engine on the same profile and under the same rules, whose
+// opener is the page that asked. No bar, no back button; its caption names the host of its
+// page, so that the user sees who asks for a password. It closes when its page calls
+// window.close(), and with the window that owns it; never under one of its page's dialogs.
+class PopUpWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // The size of a pop-up that asks for none, and the most one may ask for.
+    static constexpr QSize defaultSize{500, 600};
+    static constexpr QSize largestSize{1200, 900};
+
+    // Takes `page` (and its `dialogs`) over, which is to open `address`; `askedSize`: the size
+    // the opener asked for. Shown once its page has been given its request.
+    PopUpWindow(QWebEnginePage *page, PageDialogs *dialogs, const QUrl &address, QSize askedSize,
+                QWidget *owner);
+
+    QWebEnginePage *page() const { return popUpPage; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void handleUrlChanged(const QUrl &url);
+    void closeAfterDialogs();
+
+    QWidget *owner;
+    QWebEnginePage *popUpPage;
+    PageDialogs *dialogs;
+    QWebEngineView *view;
+};
