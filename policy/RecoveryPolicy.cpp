@@ -8,23 +8,43 @@ namespace {
 // Chromium's network errors (net/base/net_error_list.h) after which the same request can
 // succeed later, unchanged: the network, the name service, a proxy or the server was away,
 // or the connection broke.
+enum class NetworkError {
+    TimedOut = -7,
+    NetworkChanged = -21,
+    ConnectionClosed = -100,
+    ConnectionReset = -101,
+    ConnectionRefused = -102,
+    ConnectionAborted = -103,
+    ConnectionFailed = -104,
+    NameNotResolved = -105,
+    InternetDisconnected = -106,
+    AddressUnreachable = -109,
+    ConnectionTimedOut = -118,
+    ProxyConnectionFailed = -130,
+    NameResolutionFailed = -137,
+    EmptyResponse = -324,
+    // The connection closed before the whole answer came, plain or chunked.
+    ContentLengthMismatch = -354,
+    IncompleteChunkedEncoding = -355,
+};
+
 constexpr std::array transientErrors{
-    -7,   // TIMED_OUT
-    -21,  // NETWORK_CHANGED
-    -100, // CONNECTION_CLOSED
-    -101, // CONNECTION_RESET
-    -102, // CONNECTION_REFUSED
-    -103, // CONNECTION_ABORTED
-    -104, // CONNECTION_FAILED
-    -105, // NAME_NOT_RESOLVED
-    -106, // INTERNET_DISCONNECTED
-    -109, // ADDRESS_UNREACHABLE
-    -118, // CONNECTION_TIMED_OUT
-    -130, // PROXY_CONNECTION_FAILED
-    -137, // NAME_RESOLUTION_FAILED
-    -324, // EMPTY_RESPONSE
-    -354, // CONTENT_LENGTH_MISMATCH: the connection closed before the whole answer came
-    -355, // INCOMPLETE_CHUNKED_ENCODING: the same for a chunked answer
+    NetworkError::TimedOut,
+    NetworkError::NetworkChanged,
+    NetworkError::ConnectionClosed,
+    NetworkError::ConnectionReset,
+    NetworkError::ConnectionRefused,
+    NetworkError::ConnectionAborted,
+    NetworkError::ConnectionFailed,
+    NetworkError::NameNotResolved,
+    NetworkError::InternetDisconnected,
+    NetworkError::AddressUnreachable,
+    NetworkError::ConnectionTimedOut,
+    NetworkError::ProxyConnectionFailed,
+    NetworkError::NameResolutionFailed,
+    NetworkError::EmptyResponse,
+    NetworkError::ContentLengthMismatch,
+    NetworkError::IncompleteChunkedEncoding,
 };
 
 } // namespace
@@ -36,7 +56,7 @@ RecoveryPolicy::RecoveryPolicy(Clock clock)
 
 bool RecoveryPolicy::isTransient(int errorCode)
 {
-    return std::find(transientErrors.begin(), transientErrors.end(), errorCode) !=
+    return std::find(transientErrors.begin(), transientErrors.end(), NetworkError(errorCode)) !=
            transientErrors.end();
 }
 

@@ -6,7 +6,8 @@
 
 namespace {
 
-// The list compiled into libpsl, or the system's newer copy. Made once, read only after.
+// The list compiled into libpsl, or where the library was built without one, the system's
+// copy. Made once, read only after.
 const psl_ctx_t *publicSuffixList()
 {
     static const psl_ctx_t *const list = [] {

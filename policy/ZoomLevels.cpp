@@ -5,8 +5,23 @@
 namespace {
 
 // Chromium's preset zoom levels.
-constexpr std::array steps{0.25, 1.0 / 3, 0.5,  2.0 / 3, 0.75, 0.8, 0.9, 1.0, 1.1,
-                           1.25, 1.5,     1.75, 2.0,     2.5,  3.0, 4.0, 5.0};
+constexpr std::array steps{ZoomLevels::smallest,
+                           1.0 / 3,
+                           0.5,
+                           2.0 / 3,
+                           0.75,
+                           0.8,
+                           0.9,
+                           1.0,
+                           1.1,
+                           1.25,
+                           1.5,
+                           1.75,
+                           2.0,
+                           2.5,
+                           3.0,
+                           4.0,
+                           ZoomLevels::largest};
 // Factors this close count as equal: the engine hands back what it was given, rounded.
 constexpr double tolerance = 0.001;
 

@@ -78,6 +78,8 @@ void BrowserCommandsTest::zoomSteps_data()
     QTest::newRow("as the engine hands it back") << 1.10000002384 << 1.25 << 1.0;
     QTest::newRow("between steps") << 1.2 << 1.25 << 1.1;
     QTest::newRow("33 per cent") << 1.0 / 3 << 0.5 << 0.25;
+    QTest::newRow("50 per cent") << 0.5 << 2.0 / 3 << 1.0 / 3;
+    QTest::newRow("67 per cent") << 2.0 / 3 << 0.75 << 0.5;
     QTest::newRow("the smallest stays") << 0.25 << 1.0 / 3 << 0.25;
     QTest::newRow("the largest stays") << 5.0 << 5.0 << 4.0;
     QTest::newRow("beyond the largest") << 7.0 << 5.0 << 5.0;

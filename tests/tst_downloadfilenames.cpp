@@ -86,6 +86,29 @@ void DownloadFileNamesTest::fileName_data()
         << "report.pdf" << QStringList{"Report.PDF"} << "report (1).pdf";
     QTest::newRow("a dot inside the name")
         << "report.final.pdf" << QStringList{"report.final.pdf"} << "report.final (1).pdf";
+    QTest::newRow("one trailing dot") << "notes.txt." << QStringList{} << "notes.txt";
+    QTest::newRow("a one-letter name") << "a.txt" << QStringList{"a.txt"} << "a (1).txt";
+    // A double extension is two short ones: ".tar" and at most four characters after it.
+    QTest::newRow("two extensions, the second of four")
+        << "data.tar.bz2" << QStringList{"data.tar.bz2"} << "data (1).tar.bz2";
+    QTest::newRow("a second extension of five is one")
+        << "data.tar.zstd" << QStringList{"data.tar.zstd"} << "data.tar (1).zstd";
+    QTest::newRow("a one-letter name with two extensions")
+        << "a.tar.gz" << QStringList{"a.tar.gz"} << "a (1).tar.gz";
+    QTest::newRow("two dots side by side")
+        << "notes..txt" << QStringList{"notes..txt"} << "notes (1)..txt";
+    QTest::newRow("long: an extension of exactly half the length is cut with the rest")
+        << QString(150, u'a') + "." + QString(99, u'e') << QStringList{}
+        << QString(150, u'a') + "." + QString(49, u'e');
+    QTest::newRow("a first extension of five is not part of it")
+        << "page.html.gz" << QStringList{"page.html.gz"} << "page.html (1).gz";
+    QTest::newRow("long: exactly the longest stays whole")
+        << QString(195, u'a') + " .pdf" << QStringList{} << QString(195, u'a') + " .pdf";
+    QTest::newRow("long: an extension under half the length is kept")
+        << QString(200, u'a') + "." + QString(79, u'e') << QStringList{}
+        << QString(120, u'a') + "." + QString(79, u'e');
+    QTest::newRow("long: an extension of half the length or more is cut with the rest")
+        << "report." + QString(300, u'e') << QStringList{} << "report." + QString(193, u'e');
 }
 
 void DownloadFileNamesTest::fileName()
@@ -157,18 +180,30 @@ void DownloadFileNamesTest::anyEntryTakesAName_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    // A leading dot begins no extension.
     QTest::newRow("hidden file") << "file"
-                                 << ".report";
+                                 << ".report"
+                                 << ".report (1)";
+    QTest::newRow("hidden file with an extension") << "file"
+                                                   << ".config.json"
+                                                   << ".config (1).json";
+    QTest::newRow("hidden file with two extensions") << "file"
+                                                     << ".tar.gz"
+                                                     << ".tar (1).gz";
     QTest::newRow("folder") << "folder"
-                            << "report.pdf";
+                            << "report.pdf"
+                            << "report (1).pdf";
     QTest::newRow("broken link") << "link"
-                                 << "report.pdf";
+                                 << "report.pdf"
+                                 << "report (1).pdf";
 }
 
 void DownloadFileNamesTest::anyEntryTakesAName()
 {
     QFETCH(QString, kind);
     QFETCH(QString, name);
+    QFETCH(QString, expected);
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(name);
     if (kind == "file")
@@ -177,9 +212,7 @@ void DownloadFileNamesTest::anyEntryTakesAName()
         QVERIFY(QDir().mkdir(path));
     else
         QVERIFY(QFile::link(QDir(folder.path()).filePath("nowhere/file"), path));
-    const std::optional<QString> free = freeDownloadFileName(folder.path(), name);
-    QVERIFY(free);
-    QCOMPARE_NE(*free, name);
+    QCOMPARE(freeDownloadFileName(folder.path(), name), std::optional<QString>(expected));
 }
 
 void DownloadFileNamesTest::executables_data()

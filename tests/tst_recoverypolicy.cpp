@@ -28,6 +28,14 @@ void RecoveryPolicyTest::retries_data()
     QTest::newRow("proxy away, GET") << -130 << true << backOff;
     QTest::newRow("dropped halfway, GET") << -354 << true << backOff;
     const QString never = "- - - - - - - -";
+    // Every error a later try can mend, and the errors beside each in Chromium's list, which a
+    // try cannot.
+    for (int code : {-7, -21, -100, -101, -102, -103, -104, -105, -106, -109, -118, -130, -137,
+                     -324, -354, -355})
+        QTest::addRow("transient %d, GET", code) << code << true << backOff;
+    for (int code : {-6, -8, -22, -99, -107, -108, -110, -117, -119, -129, -131, -136, -138, -323,
+                     -325, -353, -356})
+        QTest::addRow("not transient %d", code) << code << true << never;
     QTest::newRow("refused, form post") << -102 << false << never;
     QTest::newRow("reset, form post") << -101 << false << never;
     QTest::newRow("redirect loop") << -310 << true << never;

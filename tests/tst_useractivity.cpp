@@ -11,6 +11,7 @@ class UserActivityTest : public QObject {
 private Q_SLOTS:
     void actedWithin_data();
     void actedWithin();
+    void steadyClockStartsWhenMade();
 };
 
 // Events: "TYPE@MS" delivered to an object of the application at that time; then the question
@@ -52,6 +53,15 @@ void UserActivityTest::actedWithin()
     }
     now = askedAtMs;
     QCOMPARE(activity.actedWithin(5000), acted);
+}
+
+void UserActivityTest::steadyClockStartsWhenMade()
+{
+    const UserActivity::Clock clock = UserActivity::steadyClock();
+    const qint64 first = clock();
+    QVERIFY(first >= 0 && first < 1000);
+    QTest::qWait(20);
+    QVERIFY(clock() >= first + 20);
 }
 
 QTEST_GUILESS_MAIN(UserActivityTest)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 
 class WebViewPageTest : public QObject {
     Q_OBJECT
@@ -18,6 +19,7 @@ private Q_SLOTS:
     void backPressed_data();
     void backPressed();
     void windowIsExposedByName();
+    void barOverTheWholeView();
     void focusRegionKeys_data();
     void focusRegionKeys();
     void focusReturnsToThePageWhenTheButtonGoes();
@@ -239,6 +241,24 @@ void WebViewPageTest::windowIsExposedByName()
     QVERIFY(window);
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), "Tarnwell");
+}
+
+// The bar across the top, the web view below it to the window's edges, nothing between them.
+void WebViewPageTest::barOverTheWholeView()
+{
+    FakeWebViewComponent component;
+    WebViewPage page(component, start);
+    page.resize(800, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QWidget *bar = page.findChild<QToolBar *>();
+    QVERIFY(bar);
+    const QRect barArea(bar->mapTo(&page, QPoint()), bar->size());
+    const QRect viewArea(component.widget->mapTo(&page, QPoint()), component.widget->size());
+    QCOMPARE(barArea.topLeft(), QPoint(0, 0));
+    QCOMPARE(barArea.width(), 800);
+    QVERIFY(barArea.height() >= 50);
+    QCOMPARE(viewArea, QRect(0, barArea.bottom() + 1, 800, 600 - barArea.height()));
 }
 
 // F6 and Shift+F6 move the focus between the page and the bar, as in browsers; the bar takes it
