@@ -28,8 +28,7 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, QObject 
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
             return;
         showsFormPostAnswer = !lastRequestWasPlainGet();
-        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
-            !isBlankPage(info.url()))
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && !isBlankPage(info.url()))
             shownDocument = true;
     });
     connect(this, &QWebEnginePage::newWindowRequested, this, &EnginePage::handleNewWindowRequested);
@@ -75,7 +74,8 @@ void EnginePage::javaScriptAlert(const QUrl &securityOrigin, const QString &mess
 bool EnginePage::javaScriptPrompt(const QUrl &securityOrigin, const QString &message,
                                   const QString &defaultValue, QString *result)
 {
-    const std::optional<QString> answer = pageDialogs->prompt(securityOrigin, message, defaultValue);
+    const std::optional<QString> answer =
+        pageDialogs->prompt(securityOrigin, message, defaultValue);
     if (answer)
         *result = *answer;
     return answer.has_value();

@@ -20,8 +20,8 @@ QString saysCaption(const QUrl &origin)
 QMessageBox *pageMessage(const QUrl &origin, const QString &message,
                          QMessageBox::StandardButtons buttons, QWidget *parent)
 {
-    auto *box = new QMessageBox(QMessageBox::NoIcon, saysCaption(origin), QString(), buttons,
-                                parent);
+    auto *box =
+        new QMessageBox(QMessageBox::NoIcon, saysCaption(origin), QString(), buttons, parent);
     box->setTextFormat(Qt::PlainText);
     box->setText(message);
     return box;
@@ -115,9 +115,9 @@ std::optional<QString> PageDialogs::prompt(const QUrl &origin, const QString &me
 
 bool PageDialogs::askToLeave(const QUrl &origin)
 {
-    const Question question = makeQuestion(QMessageBox::Question, tr("Leave site?"),
-                                           saysCaption(origin), tr("Leave"), tr("Stay"),
-                                           dialogParent());
+    const Question question =
+        makeQuestion(QMessageBox::Question, tr("Leave site?"), saysCaption(origin), tr("Leave"),
+                     tr("Stay"), dialogParent());
     question.box->setInformativeText(tr("Changes you made may not be saved."));
     int result = 0;
     if (!runNested(question.box, result))
