@@ -74,7 +74,7 @@ std::optional<QUrl> addressForSystemHandler(const QUrl &link)
     }
     if (link.scheme() != "mailto")
         return std::nullopt;
-    static const QStringList kept{"subject", "body", "cc", "bcc"};
+    static const QStringList kept{"to", "subject", "body", "cc", "bcc"};
     const QUrlQuery query(link);
     QUrlQuery cleaned;
     for (const auto &[key, value] : query.queryItems(QUrl::FullyEncoded))

@@ -56,6 +56,6 @@ NavigationDecision newWindowDecision(const NewWindowFacts &facts);
 bool isBlankPage(const QUrl &address);
 
 // What of a mail or phone link reaches the system's handler: a mailto: address with its
-// addresses and only the fields subject, body, cc and bcc (others, such as attach, can make a
+// addresses and only the fields to, subject, body, cc and bcc (others, such as attach, can make a
 // mail program attach a file); a tel: address with a plain number. Nothing for anything else.
 std::optional<QUrl> addressForSystemHandler(const QUrl &link);

@@ -86,6 +86,16 @@ void DownloadFileNamesTest::fileName_data()
         << "report.pdf" << QStringList{"Report.PDF"} << "report (1).pdf";
     QTest::newRow("a dot inside the name")
         << "report.final.pdf" << QStringList{"report.final.pdf"} << "report.final (1).pdf";
+    // Three bytes each in UTF-8: 83 and the extension are 253 bytes, 84 would be 256.
+    QTest::newRow("long in bytes: CJK")
+        << QString(120, u'\u6587') + ".txt" << QStringList{} << QString(83, u'\u6587') + ".txt";
+    // Four bytes and two code units each: 62 and the extension are 252 bytes.
+    QTest::newRow("long in bytes: emoji, never half of one")
+        << QString(u"\U0001F600"_s).repeated(70) + ".txt" << QStringList{}
+        << QString(u"\U0001F600"_s).repeated(62) + ".txt";
+    QTest::newRow("long in bytes and taken: the number fits")
+        << QString(120, u'\u6587') + ".txt" << QStringList{QString(83, u'\u6587') + ".txt"}
+        << QString(82, u'\u6587') + " (1).txt";
     QTest::newRow("one trailing dot") << "notes.txt." << QStringList{} << "notes.txt";
     QTest::newRow("a one-letter name") << "a.txt" << QStringList{"a.txt"} << "a (1).txt";
     // A double extension is two short ones: ".tar" and at most four characters after it.
@@ -126,6 +136,7 @@ void DownloadFileNamesTest::fileName()
         freeDownloadFileName(folder.path(), safeDownloadFileName(suggested)).value_or("(none)");
     QCOMPARE(name, expected);
     QVERIFY(name.size() <= longestDownloadFileName);
+    QVERIFY(name.toUtf8().size() <= longestDownloadFileNameBytes);
     // Whatever the site said, the file stays directly inside the folder.
     QCOMPARE(QFileInfo(QDir(folder.path()).filePath(name)).absolutePath(),
              QFileInfo(folder.path()).absoluteFilePath());
@@ -220,11 +231,56 @@ void DownloadFileNamesTest::executables_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("executable");
     // Every type that Windows, macOS or a Linux desktop runs or installs when it is opened.
-    for (const char *extension :
-         {"exe", "msi", "msix",    "msixbundle", "appx", "appxbundle", "bat",        "cmd",
-          "com", "scr", "pif",     "ps1",        "psm1", "vbs",        "vbe",        "js",
-          "jse", "wsf", "wsh",     "hta",        "lnk",  "url",        "reg",        "cpl",
-          "msc", "jar", "desktop", "sh",         "run",  "appimage",   "application"})
+    for (const char *extension : {"exe",
+                                  "msi",
+                                  "msix",
+                                  "msixbundle",
+                                  "appx",
+                                  "appxbundle",
+                                  "msp",
+                                  "bat",
+                                  "cmd",
+                                  "com",
+                                  "scr",
+                                  "pif",
+                                  "ps1",
+                                  "psm1",
+                                  "psd1",
+                                  "ps1xml",
+                                  "vbs",
+                                  "vbe",
+                                  "js",
+                                  "jse",
+                                  "wsf",
+                                  "wsh",
+                                  "wsc",
+                                  "hta",
+                                  "chm",
+                                  "lnk",
+                                  "url",
+                                  "scf",
+                                  "reg",
+                                  "inf",
+                                  "cpl",
+                                  "msc",
+                                  "xll",
+                                  "jar",
+                                  "application",
+                                  "appref-ms",
+                                  "settingcontent-ms",
+                                  "library-ms",
+                                  "search-ms",
+                                  "iso",
+                                  "img",
+                                  "vhd",
+                                  "vhdx",
+                                  "desktop",
+                                  "sh",
+                                  "run",
+                                  "appimage",
+                                  "deb",
+                                  "rpm",
+                                  "flatpakref"})
         QTest::addRow("file.%s", extension) << u"file."_s + QLatin1String(extension) << true;
     for (const char *name : {"SETUP.EXE", "Tool.AppImage", "archive.tar.sh"})
         QTest::newRow(name) << QString::fromLatin1(name) << true;

@@ -207,6 +207,8 @@ void NavigationPolicyTest::systemHandlerAddress_data()
         << "mailto:a@example.com?subject=Hi";
     QTest::newRow("field names in another case are kept") << "mailto:a@example.com?SUBJECT=Hi"
                                                           << "mailto:a@example.com?SUBJECT=Hi";
+    QTest::newRow("the address as a field") << "mailto:?to=a@example.com&subject=s"
+                                            << "mailto:?to=a@example.com&subject=s";
     QTest::newRow("a fragment is dropped") << "mailto:a@example.com?subject=Hi#attach=x"
                                            << "mailto:a@example.com?subject=Hi";
     QTest::newRow("other fields are dropped") << "mailto:a@example.com?x-mailer=1&in-reply-to=2"

@@ -58,15 +58,38 @@ qsizetype extensionStart(const QString &name)
     return last;
 }
 
-QString cutToLength(const QString &name, qsizetype length)
+// Whether a name fits both limits: Windows' code units and the bytes of Linux file systems.
+bool fits(const QString &name)
 {
-    if (name.size() <= length)
+    return name.size() <= longestDownloadFileName &&
+           name.toUtf8().size() <= longestDownloadFileNameBytes;
+}
+
+// `base`, cut where base + tail would not fit (never inside a surrogate pair, and then with no
+// dot or space at its end).
+QString fittedBase(const QString &base, const QString &tail)
+{
+    if (fits(base + tail))
+        return base;
+    QString cut = leftWhole(base, longestDownloadFileName - tail.size());
+    while (!cut.isEmpty() && !fits(cut + tail))
+        cut = leftWhole(cut, cut.size() - 1);
+    trimDotsAndSpaces(cut);
+    return cut;
+}
+
+// The name cut to fit, its extension kept where it is short against the limits.
+QString cutToFit(const QString &name)
+{
+    if (fits(name))
         return name;
     const qsizetype dot = extensionStart(name);
-    const QString extension = dot > 0 && name.size() - dot < length / 2 ? name.mid(dot) : QString();
-    QString base = leftWhole(name.left(name.size() - extension.size()), length - extension.size());
-    trimDotsAndSpaces(base);
-    return base + extension;
+    const QString extension =
+        dot > 0 && name.size() - dot < longestDownloadFileName / 2 &&
+                name.mid(dot).toUtf8().size() < longestDownloadFileNameBytes / 2
+            ? name.mid(dot)
+            : QString();
+    return fittedBase(name.left(name.size() - extension.size()), extension) + extension;
 }
 
 } // namespace
@@ -83,7 +106,7 @@ QString safeDownloadFileName(const QString &suggested)
         return QStringLiteral("download");
     if (isDeviceName(name))
         name.prepend(u'_');
-    name = cutToLength(name, longestDownloadFileName);
+    name = cutToFit(name);
     return name.isEmpty() ? QStringLiteral("download") : name;
 }
 
@@ -106,9 +129,7 @@ std::optional<QString> freeDownloadFileName(const QString &folder, const QString
     const QString base = name.left(name.size() - extension.size());
     for (int number = 1; number <= mostNumberedDownloadNames; ++number) {
         const QString suffix = QStringLiteral(" (%1)").arg(number);
-        const QString candidate =
-            cutToLength(base, longestDownloadFileName - extension.size() - suffix.size()) + suffix +
-            extension;
+        const QString candidate = fittedBase(base, suffix + extension) + suffix + extension;
         if (isFree(candidate))
             return candidate;
     }

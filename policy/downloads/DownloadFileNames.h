@@ -7,8 +7,10 @@
 
 // The names downloads are saved under, decided without the engine.
 
-// The longest name a download gets, in UTF-16 code units, extension included.
+// The longest name a download gets, extension included: in UTF-16 code units, and in the
+// bytes of its UTF-8 form, the limit of Linux file systems.
 inline constexpr int longestDownloadFileName = 200;
+inline constexpr int longestDownloadFileNameBytes = 255;
 // How many numbered names ("name (N).ext") are tried before a download is given up.
 inline constexpr int mostNumberedDownloadNames = 999;
 
