@@ -759,7 +759,8 @@ void EngineBrowser::downloadShowsInThePanel()
         return all.join(" | ");
     };
     const QString name = file.isEmpty() ? u"big.bin"_s : file;
-    QVERIFY2(texts().contains(name), qPrintable(texts()));
+    // A row added to the shown panel shows from the event loop (after a resumption, say).
+    QTRY_VERIFY2_WITH_TIMEOUT(texts().contains(name), qPrintable(texts()), 5000);
     QTRY_VERIFY2_WITH_TIMEOUT(texts().contains(status), qPrintable(texts()), 15000);
     // One row for the download, also where the engine resumed it after a break.
     QCOMPARE(texts().count(name), 1);
