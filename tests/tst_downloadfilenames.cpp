@@ -96,6 +96,16 @@ void DownloadFileNamesTest::fileName_data()
     QTest::newRow("long in bytes and taken: the number fits")
         << QString(120, u'\u6587') + ".txt" << QStringList{QString(83, u'\u6587') + ".txt"}
         << QString(82, u'\u6587') + " (1).txt";
+    QTest::newRow("exactly 255 bytes stays whole")
+        << "ab" + QString(83, u'\u6587') + ".txt" << QStringList{}
+        << "ab" + QString(83, u'\u6587') + ".txt";
+    // An extension is kept while it is under half the bytes too (127 of 255).
+    QTest::newRow("long in bytes: an extension of 91 bytes is kept")
+        << QString(200, u'a') + "." + QString(30, u'\u6587') << QStringList{}
+        << QString(164, u'a') + "." + QString(30, u'\u6587');
+    QTest::newRow("long in bytes: an extension of 127 bytes is cut with the rest")
+        << QString(150, u'a') + "." + QString(42, u'\u6587') << QStringList{}
+        << QString(150, u'a') + "." + QString(34, u'\u6587');
     QTest::newRow("one trailing dot") << "notes.txt." << QStringList{} << "notes.txt";
     QTest::newRow("a one-letter name") << "a.txt" << QStringList{"a.txt"} << "a (1).txt";
     // A double extension is two short ones: ".tar" and at most four characters after it.
@@ -282,7 +292,7 @@ void DownloadFileNamesTest::executables_data()
                                   "rpm",
                                   "flatpakref"})
         QTest::addRow("file.%s", extension) << u"file."_s + QLatin1String(extension) << true;
-    for (const char *name : {"SETUP.EXE", "Tool.AppImage", "archive.tar.sh"})
+    for (const char *name : {"SETUP.EXE", "Tool.AppImage", "archive.tar.sh", ".exe"})
         QTest::newRow(name) << QString::fromLatin1(name) << true;
     for (const char *name : {"report.pdf", "photo.jpg", "notes.txt", "data.json", "exe",
                              "archive.tar.gz", "setup.exe.txt", "README"})
