@@ -59,14 +59,11 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *download
 EnginePage *EngineWebView::makePage()
 {
     auto *page = new EnginePage(profile, service, pages);
-    const auto whileShown = [this, page](auto handle) {
-        return [this, page, handle](auto &&...arguments) {
-            if (page == shownPage())
-                (this->*handle)(std::forward<decltype(arguments)>(arguments)...);
-        };
-    };
     connect(page, &QWebEnginePage::loadingChanged, this,
-            whileShown(&EngineWebView::handleLoadingChanged));
+            [this, page](const QWebEngineLoadingInfo &info) {
+                if (page == shownPage())
+                    handleLoadingChanged(info);
+            });
     connect(page, &QWebEnginePage::urlChanged, this, [this, page] {
         if (page == shownPage())
             handleUrlChanged();
@@ -258,7 +255,6 @@ void EngineWebView::handleDownloadSaving(QWebEngineDownloadRequest *download, co
     if (!ownDownloads.contains(download->id()) &&
         !pages->contains(static_cast<EnginePage *>(download->page())))
         return;
-    ownDownloads.insert(download->id());
     if (!downloadPanel)
         downloadPanel = new DownloadPanel(this);
     downloadPanel->add(download, file);

@@ -22,6 +22,16 @@ DownloadSaver::DownloadSaver(const QString &folder, UserActivity::Clock clock, Q
 {
 }
 
+namespace {
+
+// The page a download was asked for from, or where it has none, the download's own address.
+QUrl requestedFrom(const QWebEngineDownloadRequest *download)
+{
+    return download->page() ? download->page()->url() : download->url();
+}
+
+} // namespace
+
 QString DownloadSaver::pathOf(const QString &name) const
 {
     return QDir(folder).filePath(name);
@@ -38,7 +48,7 @@ void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
             Q_EMIT saving(download, pathOf(resumed->name));
         return;
     }
-    const QUrl from = download->page() ? download->page()->url() : download->url();
+    const QUrl from = requestedFrom(download);
     if (!automatic.allow(siteOf(from.host()),
                          activity.actedWithin(AutomaticDownloads::userActionMs))) {
         qCDebug(tarnwellLog, "Refused another download that no user action started");
@@ -117,7 +127,7 @@ void DownloadSaver::handleFinished(QWebEngineDownloadRequest *download)
 void DownloadSaver::askToKeep(QWebEngineDownloadRequest *download)
 {
     const quint32 id = download->id();
-    const QUrl from = download->page() ? download->page()->url() : download->url();
+    const QUrl from = requestedFrom(download);
     const Question question = makeQuestion(
         QMessageBox::Warning, tr("Keep this file?"),
         tr("%1 from %2 is a program. Opening it runs it on this computer. Keep it only if you "
