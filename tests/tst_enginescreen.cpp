@@ -39,6 +39,8 @@ private Q_SLOTS:
     void bindingAnswersFromTheEventLoop();
     void newWindowOpenedEmptyGetsItsAddressLater();
     void newWindowCarriesItsOpenersAddress();
+    void windowItsOpenerWritesInto_data();
+    void windowItsOpenerWritesInto();
     void scriptOpenedPageClosesItself();
     void newWindowThatOnlyDownloadsCloses();
     void quickBackPressesAcrossPagesAndEntries();
@@ -331,6 +333,50 @@ void EngineScreen::newWindowOpenedEmptyGetsItsAddressLater()
     QTRY_COMPARE(engineView(screen)->pageCount(), 1);
     QTRY_VERIFY(!screen.page.canGoBack());
     QCOMPARE(server.requestCount("/opener.html"), openerRequests);
+}
+
+// As print previews and report windows are made: the opener writes into a blank window, at
+// once or later. The window lives, in the stack or as a pop-up, shows what was written and
+// is a page like any other: the program goes on.
+void EngineScreen::windowItsOpenerWritesInto_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("popUp");
+    QTest::newRow("stack, at once") << u"written"_s << false;
+    QTest::newRow("stack, later") << u"writtenLater"_s << false;
+    QTest::newRow("pop-up, at once") << u"writtenPopUp"_s << true;
+    QTest::newRow("pop-up, later") << u"writtenPopUpLater"_s << true;
+}
+
+void EngineScreen::windowItsOpenerWritesInto()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, popUp);
+    ShownScreen screen(component, server.url("/opener.html"));
+    openOpener(screen);
+    click(screen, button);
+    const auto writtenView = [&]() -> QWebEngineView * {
+        if (!popUp)
+            return engineView(screen)->pageCount() == 2 ? screen.view : nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window != &screen.page && window->isVisible())
+                if (auto *view = window->findChild<QWebEngineView *>())
+                    return view;
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(writtenView(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(writtenView(), "document.body ? document.body.innerText : ''").toString(),
+        u"Written by the opener"_s, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(writtenView()->title(), u"Report"_s, 15000);
+    QCOMPARE(engineView(screen)->pageCount(), popUp ? 1 : 2);
+    // The user resizes its window: the page lays out again, and is still there.
+    QWidget *window = writtenView()->window();
+    window->resize(window->size() + QSize(120, 80));
+    QTRY_COMPARE(writtenView()->size().width(), window->width());
+    QCOMPARE(evaluate(writtenView(), "innerWidth").toInt(), window->width());
+    QCOMPARE(evaluate(writtenView(), "document.getElementById('written').innerText").toString(),
+             u"Written by the opener"_s);
 }
 
 void EngineScreen::newWindowCarriesItsOpenersAddress()

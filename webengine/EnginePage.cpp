@@ -64,6 +64,20 @@ void EnginePage::reloadSendingTheFormAgain()
     triggerAction(Reload);
 }
 
+// Before Qt 6.8 the engine keeps no web preferences for a new window that was never navigated
+// (a blank window its opener writes into), and the first relayout of such a window reads them
+// and crashes the program. Starting this page's own web contents first (running a script does,
+// without a load) computes the page's preferences and schedules their apply, which then lands on
+// the adopted window.
+void EnginePage::openNewWindow(QWebEngineNewWindowRequest &request)
+{
+    opening = request.requestedUrl();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    runJavaScript(QStringLiteral("0"));
+#endif
+    request.openIn(this);
+}
+
 // The engine wants each answer before its call returns: the dialogs wait in an event loop of
 // their own, the page kept alive meanwhile.
 void EnginePage::javaScriptAlert(const QUrl &securityOrigin, const QString &message)

@@ -30,9 +30,9 @@ public:
     bool isFormPostAnswer() const { return showsFormPostAnswer; }
     // The user said to send the form again: reloads once with it.
     void reloadSendingTheFormAgain();
-    // A page made for a new window: its first navigation, to `address`, was decided when the
-    // window was let through.
-    void expectOpening(const QUrl &address) { opening = address; }
+    // Takes in the new window of `request` (the page is newly made for it): its first
+    // navigation was decided when the window was let through.
+    void openNewWindow(QWebEngineNewWindowRequest &request);
     // Whether the page has shown a document of its own (anything but a first about:blank).
     bool hasShownDocument() const { return shownDocument; }
     // Its questions; while one waits in its own event loop, the page is not to be deleted.

@@ -188,8 +188,7 @@ void EngineWebView::handleNewPageRequested(QWebEngineNewWindowRequest &request)
 {
     const PageStackStep step = pageStackStep(PageStackEvent::NewPageOpened, pages->facts());
     EnginePage *page = makePage();
-    page->expectOpening(request.requestedUrl());
-    request.openIn(page);
+    page->openNewWindow(request);
     pages->push(page);
     if (step == PageStackStep::PushDroppingOldest)
         pages->dropOldest();
@@ -202,8 +201,7 @@ void EngineWebView::handlePopUpRequested(QWebEngineNewWindowRequest &request)
     auto *page = new EnginePage(profile, service, nullptr);
     auto *popUp = new PopUpWindow(page, page->dialogs(), request.requestedUrl(),
                                   request.requestedGeometry().size(), window());
-    page->expectOpening(request.requestedUrl());
-    request.openIn(page);
+    page->openNewWindow(request);
     popUp->show();
 }
 
