@@ -7,7 +7,7 @@ PageStackStep pageStackStep(PageStackEvent event, const PageStackFacts &facts)
     case PageStackEvent::BackPressed:
         if (facts.shownCanGoBackInItself)
             return PageStackStep::StepBackInHistory;
-        return opened ? PageStackStep::ReturnToOpener : PageStackStep::Nothing;
+        return opened ? PageStackStep::AskToClose : PageStackStep::Nothing;
     case PageStackEvent::PageAskedToClose:
         // The first page ignores window.close(), as a browser's first tab does.
         return opened ? PageStackStep::ReturnToOpener : PageStackStep::Nothing;

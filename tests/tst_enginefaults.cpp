@@ -74,6 +74,10 @@ private Q_SLOTS:
     void errorsARetryCannotMendAreNotTried();
     void closingAsksWhereThePageAsks_data();
     void closingAsksWhereThePageAsks();
+    void leavingIsAskedOneWay_data();
+    void leavingIsAskedOneWay();
+    void closingAsksEveryPageFromTheTop_data();
+    void closingAsksEveryPageFromTheTop();
     void reloadKeys_data();
     void reloadKeys();
     void newWindowsAndSchemes_data();
@@ -88,6 +92,14 @@ private Q_SLOTS:
 
 private:
     EngineWebView *open(const QUrl &address);
+    // The shown editor page gets the user's click and unsaved `text`.
+    void writeUnsaved(const QString &text);
+    // The shown page's element `id` clicked; then the new page it opens is loaded on top.
+    void openFrom(const QString &id, const QString &pathAndQuery);
+    QString shownAddress() const
+    {
+        return view->url().toString(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+    }
     void sendOrder(const HttpResponse &order);
     int stops() const { return recorder.count("stop"); }
     int errors() const { return recorder.count("error"); }
@@ -370,6 +382,152 @@ void EngineFaults::errorsARetryCannotMendAreNotTried()
     QTest::qWait(4000);
     QCOMPARE(server.requestCount("/loop"), requests);
     QCOMPARE(errors(), 1);
+}
+
+void EngineFaults::writeUnsaved(const QString &text)
+{
+    // A page may ask only after the user has done something in it.
+    clickInPage(view, centreOfElement(view, "text"), Qt::LeftButton, QPoint(600, 300));
+    evaluate(view, u"document.getElementById('text').value = '%1'"_s.arg(text));
+}
+
+void EngineFaults::openFrom(const QString &id, const QString &pathAndQuery)
+{
+    const int depth = view->pageCount();
+    clickInPage(view, centreOfElement(view, id), Qt::LeftButton, QPoint(600, 300));
+    QTRY_VERIFY_WITH_TIMEOUT(view->pageCount() == depth + 1 && shownAddress() == pathAndQuery &&
+                                 !view->page()->isLoading(),
+                             15000);
+}
+
+// Every way an editor with unsaved text goes asks the one question, naming the site, Stay the
+// default: Stay keeps the page and its text, the other answer lets it go.
+void EngineFaults::leavingIsAskedOneWay_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("go");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("back from an opened page") << "back"
+                                              << "Leave site?"
+                                              << "Leave"
+                                              << "/leave.html";
+    QTest::newRow("window.close() of an opened page") << "close"
+                                                      << "Leave site?"
+                                                      << "Leave"
+                                                      << "/leave.html";
+    QTest::newRow("a link") << "link"
+                            << "Leave site?"
+                            << "Leave"
+                            << "/page2.html";
+    QTest::newRow("a script's navigation") << "script"
+                                           << "Leave site?"
+                                           << "Leave"
+                                           << "/page2.html";
+    QTest::newRow("the reload key") << "reload"
+                                    << "Reload site?"
+                                    << "Reload"
+                                    << "/leave.html";
+}
+
+void EngineFaults::leavingIsAskedOneWay()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, title);
+    QFETCH(QString, go);
+    QFETCH(QString, after);
+    open(server.url("/leave.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&*window));
+    const bool opened = how == "back" || how == "close";
+    if (opened)
+        openFrom("openEditor", "/leave.html?opened");
+    const QString editor = shownAddress();
+    writeUnsaved("a letter not sent");
+    const int loads = server.requestCount("/leave.html");
+
+    const auto leave = [&] {
+        if (how == "back")
+            view->goBack(view, [] {});
+        else if (how == "close")
+            evaluate(view, "window.close()");
+        else if (how == "link")
+            clickInPage(view, centreOfElement(view, "next"), Qt::LeftButton, QPoint(600, 300));
+        else if (how == "script")
+            evaluate(view, "location.href = '/page2.html'");
+        else
+            QTest::keyClick(window->windowHandle(), Qt::Key_F5);
+    };
+    DialogAnswers answers(title, u"Stay"_s);
+    leave();
+    QTRY_COMPARE_WITH_TIMEOUT(answers.asked.size(), 1, 10000);
+    QTest::qWait(1000);
+    QCOMPARE(shownAddress(), editor);
+    QCOMPARE(view->pageCount(), opened ? 2 : 1);
+    QCOMPARE(evaluate(view, "document.getElementById('text').value").toString(),
+             u"a letter not sent"_s);
+
+    answers.answer = go;
+    leave();
+    QTRY_COMPARE_WITH_TIMEOUT(answers.asked.size(), 2, 10000);
+    if (how == "reload")
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/leave.html"), loads + 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(shownAddress() == after && !view->page()->isLoading(), 15000);
+    QCOMPARE(view->pageCount(), 1);
+    if (how == "reload") {
+        QCOMPARE(evaluate(view, "document.getElementById('text').value.trim()").toString(),
+                 QString());
+    }
+    QCOMPARE(answers.asked, QStringList(2, u"localhost says"_s));
+    QCOMPARE(answers.defaults, QStringList(2, u"Stay"_s));
+}
+
+// Two editors with unsaved text under a plain page: the close box asks the editors from the
+// top down, each shown while it asks, and the first Stay keeps the window as it was.
+void EngineFaults::closingAsksEveryPageFromTheTop_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("shownWhenAsked");
+    QTest::addColumn<bool>("closed");
+    const QString upper = u"/leave.html?opened"_s;
+    const QString lower = u"/leave.html"_s;
+    QTest::newRow("Stay for the upper editor")
+        << QStringList{"Stay"} << QStringList{upper} << false;
+    QTest::newRow("Leave the upper editor, Stay for the lower")
+        << QStringList{"Leave", "Stay"} << QStringList{upper, lower} << false;
+    QTest::newRow("Leave both") << QStringList{"Leave", "Leave"} << QStringList{upper, lower}
+                                << true;
+}
+
+void EngineFaults::closingAsksEveryPageFromTheTop()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, shownWhenAsked);
+    QFETCH(bool, closed);
+    open(server.url("/leave.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
+    writeUnsaved("the lower letter");
+    openFrom("openEditor", "/leave.html?opened");
+    writeUnsaved("the upper letter");
+    openFrom("openPlain", "/page3.html");
+
+    DialogAnswers leaving(u"Leave site?"_s, QString());
+    leaving.answers = answers;
+    QStringList shown;
+    leaving.whenAsked = [&] { shown << shownAddress(); };
+    window->close();
+    QTRY_COMPARE_WITH_TIMEOUT(leaving.asked.size(), answers.size(), 10000);
+    if (closed) {
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 10000);
+    } else {
+        QTest::qWait(2000);
+        QVERIFY(window->isVisible());
+        QCOMPARE(view->pageCount(), 3);
+        QCOMPARE(shownAddress(), u"/page3.html"_s);
+    }
+    QCOMPARE(leaving.asked.size(), answers.size());
+    QCOMPARE(shown, shownWhenAsked);
 }
 
 void EngineFaults::reloadKeys_data()

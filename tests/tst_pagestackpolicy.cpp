@@ -30,9 +30,9 @@ void PageStackPolicyTest::steps_data()
         << E::BackPressed << 1 << false << true << S::Nothing;
     QTest::newRow("back in a new page with history")
         << E::BackPressed << 2 << true << true << S::StepBackInHistory;
-    QTest::newRow("back from a new page's first entry")
-        << E::BackPressed << 2 << false << true << S::ReturnToOpener;
-    QTest::newRow("window.close() of a new page")
+    QTest::newRow("back from a new page's first entry: the page is asked first")
+        << E::BackPressed << 2 << false << true << S::AskToClose;
+    QTest::newRow("window.close() of a new page, or its agreement to close")
         << E::PageAskedToClose << 3 << true << true << S::ReturnToOpener;
     QTest::newRow("window.close() of the first page")
         << E::PageAskedToClose << 1 << true << true << S::Nothing;

@@ -5,9 +5,10 @@
 #include <QCloseEvent>
 #include <QWidget>
 
-CloseGuard::CloseGuard(std::function<EnginePage *()> shownPage, QWidget *window, QObject *parent)
+CloseGuard::CloseGuard(std::function<QList<EnginePage *>()> pagesTopDown, QWidget *window,
+                       QObject *parent)
     : QObject(parent)
-    , shownPage(std::move(shownPage))
+    , pagesTopDown(std::move(pagesTopDown))
     , window(window)
 {
     window->installEventFilter(this);
@@ -25,36 +26,45 @@ bool CloseGuard::eventFilter(QObject *watched, QEvent *event)
     event->ignore();
     if (isAsking())
         return true;
-    askedPage = shownPage();
-    asked = new QObject(this);
-    // The page agrees when it has no question or the user chose to leave; a page that goes
-    // away meanwhile has nothing more to ask.
-    connect(askedPage, &QWebEnginePage::windowCloseRequested, asked, [this] { closeNow(); });
-    connect(askedPage, &QObject::destroyed, asked, [this] { closeNow(); });
-    connect(askedPage, &EnginePage::leaveAnswered, asked,
-            [this](bool leave) { handleLeaveAnswered(leave); });
-    askedPage->setAskingToLeave(true);
-    askedPage->triggerAction(QWebEnginePage::RequestClose);
+    toAsk.clear();
+    for (EnginePage *page : pagesTopDown())
+        toAsk.append(page);
+    askNext();
     return true;
 }
 
-void CloseGuard::handleLeaveAnswered(bool leave)
+// A page agrees when it has no question or the user chose to leave; a page that goes away
+// meanwhile has nothing more to ask.
+void CloseGuard::askNext()
 {
-    if (!leave)
-        stopAsking(); // the user stays; had they left, the page's agreement would follow
+    delete asked;
+    asked = nullptr;
+    toAsk.removeAll(nullptr);
+    if (toAsk.isEmpty()) {
+        closeNow();
+        return;
+    }
+    EnginePage *page = toAsk.takeFirst();
+    asked = new QObject(this);
+    connect(page, &QWebEnginePage::windowCloseRequested, asked, [this] { askNext(); });
+    connect(page, &QObject::destroyed, asked, [this] { askNext(); });
+    connect(page, &EnginePage::leaveAnswered, asked, [this](bool leave) {
+        if (!leave)
+            stopAsking(); // had the user left, the page's agreement would follow
+    });
+    page->askToClose();
 }
 
+// The user stays: every page stays as it was, the ones that agreed included.
 void CloseGuard::stopAsking()
 {
-    if (askedPage)
-        askedPage->setAskingToLeave(false);
+    toAsk.clear();
     delete asked;
     asked = nullptr;
 }
 
 void CloseGuard::closeNow()
 {
-    stopAsking();
     closing = true;
     if (window)
         window->close();

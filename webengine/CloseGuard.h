@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -8,32 +9,34 @@
 class EnginePage;
 class QWidget;
 
-// The window's close goes through the shown page first, as in a browser: the page runs its
-// beforeunload handler, and where it asks, the user chooses to leave or to stay. (A page whose
-// renderer does not answer is given up on by the engine itself within a second or two.)
+// The window's close goes through its pages first, as a browser's goes through its tabs: from
+// the shown page down, each runs its beforeunload handler, and where one asks, the user chooses
+// to leave or to stay. The first Stay keeps the window and every page. (A page whose renderer
+// does not answer is given up on by the engine itself within a second or two.)
 class CloseGuard : public QObject {
     Q_OBJECT
 
 public:
-    CloseGuard(std::function<EnginePage *()> shownPage, QWidget *window, QObject *parent);
+    // `pagesTopDown`: the window's pages, the shown one first.
+    CloseGuard(std::function<QList<EnginePage *>()> pagesTopDown, QWidget *window, QObject *parent);
 
     // For ends from outside the window (a signal, the end of the session): close without
-    // asking the page.
+    // asking the pages.
     void closeWithoutAsking();
-    // The window's close is waiting for the page's answer.
+    // The window's close is waiting for the pages' answers.
     bool isAsking() const { return asked != nullptr; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void handleLeaveAnswered(bool leave);
+    void askNext();
     void stopAsking();
     void closeNow();
 
-    std::function<EnginePage *()> shownPage;
+    std::function<QList<EnginePage *>()> pagesTopDown;
     QPointer<QWidget> window;
+    QList<QPointer<EnginePage>> toAsk;
     QObject *asked = nullptr; // while asking: holds the connections to the asked page
-    QPointer<EnginePage> askedPage;
-    bool closing = false; // the next close goes through
+    bool closing = false;     // the next close goes through
 };

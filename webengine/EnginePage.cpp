@@ -6,6 +6,7 @@
 #include "webengine/parts/PageDialogs.h"
 
 #include <QAuthenticator>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QWebEngineCertificateError>
 #include <QWebEngineLoadingInfo>
@@ -95,19 +96,40 @@ bool EnginePage::javaScriptPrompt(const QUrl &securityOrigin, const QString &mes
     return answer.has_value();
 }
 
-// A page's beforeunload question comes as a confirmation too; while the window closes, it is
-// the browser's "Leave site?".
+// The engine's words for a beforeunload question, which it asks as a confirmation: whatever
+// made the page go (the close box, Back, a reload, a link, a script), the program asks its own
+// "Leave site?" instead.
+static bool isLeaveQuestion(const QString &message)
+{
+    return message ==
+           QCoreApplication::translate("QWebEnginePage",
+                                       "Are you sure you want to leave this page? Changes that "
+                                       "you made may not be saved.");
+}
+
 bool EnginePage::javaScriptConfirm(const QUrl &securityOrigin, const QString &message)
 {
-    if (!askingToLeave)
+    if (!isLeaveQuestion(message))
         return pageDialogs->confirm(securityOrigin, message);
-    const bool leaving = pageDialogs->askToLeave(securityOrigin);
+    Q_EMIT leaveQuestionComing();
+    const bool leaving = pageDialogs->askToLeave(
+        securityOrigin, std::exchange(reloading, false) ? PageDialogs::Leaving::ByReload
+                                                        : PageDialogs::Leaving::ByGoing);
     Q_EMIT leaveAnswered(leaving);
     return leaving;
 }
 
+void EnginePage::triggerAction(WebAction action, bool checked)
+{
+    if (action == Reload || action == ReloadAndBypassCache)
+        reloading = true;
+    QWebEnginePage::triggerAction(action, checked);
+}
+
 bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
+    if (isMainFrame)
+        reloading = false; // its question, if any, has been asked
     if (isMainFrame && !opening.isEmpty() && std::exchange(opening, QUrl()) == url)
         return true;
     if (isMainFrame && type == NavigationTypeReload && showsFormPostAnswer) {

@@ -38,9 +38,15 @@ public:
     // Its questions; while one waits in its own event loop, the page is not to be deleted.
     PageDialogs *dialogs() const { return pageDialogs; }
 
-    // The window is closing and the page has been asked: the question its beforeunload handler
-    // raises is the one whether to leave.
-    void setAskingToLeave(bool asking) { askingToLeave = asking; }
+    // Asks the page whether it may close, as a browser asks a tab it closes: its beforeunload
+    // handler runs, and where it asks, the user answers. The page agrees with
+    // windowCloseRequested (as it does after its own window.close(), which the engine asks
+    // about by itself); where the user stays, leaveAnswered(false) comes instead.
+    void askToClose() { triggerAction(RequestClose); }
+
+    // A reload started by the program notes itself, so that its leave question is the one of a
+    // reload.
+    void triggerAction(WebAction action, bool checked = false) override;
 
 Q_SIGNALS:
     // A new window the page may open: to be accepted into a new page while this is delivered.
@@ -48,6 +54,8 @@ Q_SIGNALS:
     // The same for a pop-up window (a sign-in page of an identity provider).
     void popUpRequested(QWebEngineNewWindowRequest &request);
     void formResendAsked();
+    // The page's beforeunload handler asks whether to leave it: the question is about to show.
+    void leaveQuestionComing();
     // The user answered whether to leave the page (true) or to stay.
     void leaveAnswered(bool leave);
 
@@ -66,7 +74,7 @@ private:
     PageDialogs *pageDialogs;
     bool showsFormPostAnswer = false;
     bool formResendConfirmed = false;
-    bool askingToLeave = false;
+    bool reloading = false;
     bool shownDocument = false;
 
     void handleNewWindowRequested(QWebEngineNewWindowRequest &request);

@@ -35,7 +35,7 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *download
     , service(service)
     , handlers(std::move(handlers))
     , pages(new PageStack(this))
-    , closeGuard(new CloseGuard([this] { return shownPage(); }, parent->window(), this))
+    , closeGuard(new CloseGuard([this] { return pages->topDown(); }, parent->window(), this))
     , recovery(new PageRecovery(this))
     , zoom(new SiteZoom(this))
 {
@@ -81,6 +81,10 @@ EnginePage *EngineWebView::makePage()
     connect(page, &EnginePage::popUpRequested, this, &EngineWebView::handlePopUpRequested);
     connect(page, &QWebEnginePage::windowCloseRequested, this,
             [this, page] { handlePageAskedToClose(page); });
+    connect(page, &EnginePage::leaveQuestionComing, this,
+            [this, page] { handleLeaveQuestionComing(page); });
+    connect(page, &EnginePage::leaveAnswered, this,
+            [this](bool leave) { handleLeaveAnswered(leave); });
     connect(page, &QWebEnginePage::fullScreenRequested, this,
             [this, page](QWebEngineFullScreenRequest request) {
                 if (page == shownPage())
@@ -165,8 +169,8 @@ void EngineWebView::goBack(QObject *context, std::function<void()> done)
                 history->goToItem(history->backItem());
                 break;
             }
-            case PageStackStep::ReturnToOpener:
-                view->returnToOpener();
+            case PageStackStep::AskToClose:
+                view->shownPage()->askToClose(); // it closes once it agrees
                 break;
             default:
                 reportUnhandledAsyncError(QStringLiteral("go back"),
@@ -226,6 +230,21 @@ void EngineWebView::handlePageAskedToClose(EnginePage *page)
     if (pageStackStep(PageStackEvent::PageAskedToClose, pages->facts()) ==
         PageStackStep::ReturnToOpener)
         returnToOpener();
+}
+
+// A page underneath asks whether to leave it (the window is closing, or its own script moves
+// it): it is shown while it asks, so that the user sees what would be lost.
+void EngineWebView::handleLeaveQuestionComing(EnginePage *page)
+{
+    if (pages->contains(page) && page != shownPage())
+        showPage(page);
+}
+
+// The top page is shown again, unless the window goes on closing.
+void EngineWebView::handleLeaveAnswered(bool leave)
+{
+    if (shownPage() != pages->top() && (!leave || !closeGuard->isAsking()))
+        showPage(pages->top());
 }
 
 // A new window that was only the way to a download closes by itself once the download has

@@ -73,6 +73,8 @@ private:
     void handleNewPageRequested(QWebEngineNewWindowRequest &request);
     void handlePopUpRequested(QWebEngineNewWindowRequest &request);
     void handlePageAskedToClose(EnginePage *page);
+    void handleLeaveQuestionComing(EnginePage *page);
+    void handleLeaveAnswered(bool leave);
     void handleDownloadRequested(QWebEngineDownloadRequest *download);
     void handleDownloadSaving(QWebEngineDownloadRequest *download, const QString &file);
     void handleFormResendAsked();

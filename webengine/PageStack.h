@@ -19,6 +19,8 @@ public:
     int depth() const { return int(pages.size()); }
     bool isFirst(const EnginePage *page) const { return page == pages.constFirst(); }
     bool contains(const EnginePage *page) const;
+    // The pages, the top one first.
+    QList<EnginePage *> topDown() const { return {pages.crbegin(), pages.crend()}; }
     // The facts the stack's decisions are told about the top page.
     PageStackFacts facts() const;
 

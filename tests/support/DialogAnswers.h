@@ -3,12 +3,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 // Answers the program's questions that wait in a dialog of their own event loop (where the
 // engine wants the answer before its call returns): every 50 ms, a visible message box with
-// the given title gets its button `answer` pressed, and its text is recorded in `asked`.
+// the given title gets its button `answer` pressed (or the next of `answers` while any are
+// left), and its text is recorded in `asked`, its default button's in `defaults`.
 class DialogAnswers {
 public:
     DialogAnswers(const QString &title, const QString &answer)
@@ -21,8 +25,11 @@ public:
     }
 
     QString answer;
+    QStringList answers;
     QStringList asked;
-    QList<Qt::TextFormat> formats; // the text format of each box asked
+    QStringList defaults;
+    std::function<void()> whenAsked; // called as each question is answered
+    QList<Qt::TextFormat> formats;   // the text format of each box asked
 
 private:
     void answerVisible()
@@ -33,8 +40,12 @@ private:
                 continue;
             asked << box->text();
             formats << box->textFormat();
+            defaults << (box->defaultButton() ? box->defaultButton()->text() : QString());
+            if (whenAsked)
+                whenAsked();
+            const QString given = answers.isEmpty() ? answer : answers.takeFirst();
             for (QAbstractButton *button : box->buttons())
-                if (button->text() == answer)
+                if (button->text() == given)
                     button->click();
         }
     }

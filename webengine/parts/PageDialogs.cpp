@@ -113,12 +113,13 @@ std::optional<QString> PageDialogs::prompt(const QUrl &origin, const QString &me
     return text;
 }
 
-bool PageDialogs::askToLeave(const QUrl &origin)
+bool PageDialogs::askToLeave(const QUrl &origin, Leaving by)
 {
-    const Question question =
-        makeQuestion(QMessageBox::Question, tr("Leave site?"), saysCaption(origin), tr("Leave"),
-                     tr("Stay"), dialogParent());
-    question.box->setInformativeText(tr("Changes you made may not be saved."));
+    const bool reload = by == Leaving::ByReload;
+    const Question question = makeQuestion(
+        QMessageBox::Question, reload ? tr("Reload site?") : tr("Leave site?"), saysCaption(origin),
+        reload ? tr("Reload") : tr("Leave"), tr("Stay"), dialogParent());
+    question.box->setInformativeText(tr("Changes that you made may not be saved."));
     int result = 0;
     if (!runNested(question.box, result))
         return false;

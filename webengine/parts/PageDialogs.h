@@ -33,8 +33,9 @@ public:
     bool confirm(const QUrl &origin, const QString &message);
     std::optional<QString> prompt(const QUrl &origin, const QString &message,
                                   const QString &defaultValue);
-    // The window is closing and the page's beforeunload handler asks: true to leave.
-    bool askToLeave(const QUrl &origin);
+    // The page's beforeunload handler asks whether to leave it (to reload it): true to go on.
+    enum class Leaving { ByGoing, ByReload };
+    bool askToLeave(const QUrl &origin, Leaving by);
     // Fills `authenticator`, or makes it null where the user cancels (the sign-in fails and
     // the server's own answer shows).
     void signIn(SignInDialog::Asker asker, const QString &host, QAuthenticator *authenticator);
