@@ -17,6 +17,8 @@
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 class EngineScreen : public QObject {
@@ -45,11 +47,15 @@ private Q_SLOTS:
     void newWindowThatOnlyDownloadsCloses();
     void quickBackPressesAcrossPagesAndEntries();
     void signInPopUpTellsItsOpenerAndCloses();
+    void pageUnderneathIsABackgroundTab();
 
 private:
     // The screen on the opener page, loaded; the page's element `id` clicked with the mouse.
-    void openOpener(ShownScreen &screen);
+    void openOpener(ShownScreen &screen, const QString &path = u"/opener.html"_s);
     void click(ShownScreen &screen, const QString &id);
+    // Types into the window until the page has `seen` a key (the engine may hold back a page's
+    // first keys, as it does its first input); returns the keys typed.
+    int typeUntil(ShownScreen &screen, const std::function<bool()> &seen);
     EngineWebView *engineView(ShownScreen &screen)
     {
         return static_cast<EngineWebView *>(screen.view);
@@ -302,16 +308,30 @@ void EngineScreen::bindingAnswersFromTheEventLoop()
     QTest::qWait(200);
 }
 
-void EngineScreen::openOpener(ShownScreen &screen)
+void EngineScreen::openOpener(ShownScreen &screen, const QString &path)
 {
     screen.page.activateWindow();
     QVERIFY(screen.rebuiltTimes(1));
-    QCOMPARE(screen.view->url().path(), u"/opener.html"_s);
+    QCOMPARE(screen.view->url().path(), path);
 }
 
 void EngineScreen::click(ShownScreen &screen, const QString &id)
 {
     clickInPage(screen.view, centreOfElement(screen.view, id), Qt::LeftButton, QPoint(600, 400));
+}
+
+int EngineScreen::typeUntil(ShownScreen &screen, const std::function<bool()> &seen)
+{
+    int keys = 0;
+    if (!QTest::qWaitFor(
+            [&] {
+                ++keys;
+                QTest::keyClick(screen.page.windowHandle(), Qt::Key_B);
+                return QTest::qWaitFor(seen, 300);
+            },
+            10000))
+        QTest::qFail("No key reached the page", __FILE__, __LINE__);
+    return keys;
 }
 
 // As Jupyter opens a notebook: the window comes first, empty, and gets its address later.
@@ -478,6 +498,58 @@ void EngineScreen::signInPopUpTellsItsOpenerAndCloses()
     QCOMPARE(server.requestCount("/provider.html"), 1);
     QTRY_COMPARE(evaluate(screen.view, "window.received").toString(),
                  u"signed in by the provider"_s);
+}
+
+// A file list opens a notebook over itself, and comes back when the notebook goes. Covered,
+// the list is a browser's background tab: hidden, no mouse, no keys, no tooltips of its own
+// over the notebook. The notebook has the keyboard where its script put the focus; the list
+// that comes back is told it is shown, its window gets the focus, and the keys reach it.
+void EngineScreen::pageUnderneathIsABackgroundTab()
+{
+    ShownScreen screen(component, server.url("/tab.html"));
+    screen.page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen.page));
+    openOpener(screen, u"/tab.html"_s);
+    QWebEngineView *view = screen.view;
+    QWebEnginePage *list = view->page();
+    const QString tooltip = u"the list's tooltip"_s;
+    int move = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            moveMouseInPage(view, QPoint(500, 400 + ++move % 3));
+            return view->toolTip() == tooltip;
+        }(),
+        10000);
+
+    click(screen, "openNotebook");
+    QTRY_VERIFY_WITH_TIMEOUT(engineView(screen)->pageCount() == 2 &&
+                                 view->url().path() == u"/notebook.html"_s &&
+                                 !view->page()->isLoading(),
+                             15000);
+    QTRY_VERIFY(evaluate(view, "document.activeElement.id === 'cell'").toBool());
+    const int before = evaluate(list, "events.length").toInt();
+    const auto listSince = [&] {
+        return evaluate(list, u"events.slice(%1).join(' ')"_s.arg(before)).toString();
+    };
+    typeUntil(screen, [&] {
+        return !evaluate(view, "document.getElementById('cell').value").toString().isEmpty();
+    });
+    if (QTest::currentTestFailed())
+        return;
+    for (int step = 0; step < 20; ++step) {
+        moveMouseInPage(view, QPoint(100 + 20 * step, 300 + 10 * step));
+        QTest::qWait(20);
+    }
+    QTest::qWait(500);
+    QCOMPARE(view->toolTip(), QString());
+    QCOMPARE(evaluate(list, "document.visibilityState").toString(), u"hidden"_s);
+    QCOMPARE(listSince(), QString());
+
+    screen.page.handleBackPressed();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        engineView(screen)->pageCount() == 1 && view->url().path() == u"/tab.html"_s, 15000);
+    QTRY_VERIFY(listSince().startsWith(u"visible focus"_s));
+    typeUntil(screen, [&] { return listSince().contains(u"key"_s); });
 }
 
 ENGINE_TEST_MAIN(EngineScreen)

@@ -21,6 +21,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QToolTip>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
@@ -106,6 +107,9 @@ int EngineWebView::pageCount() const
 }
 
 // Another page is shown: the screen refreshes its flag from the notification it already has.
+// The page gets the keyboard, as a browser's tab that comes to the front does: its window is
+// told it has the focus, and the element its script focused takes the keys. The tooltip the
+// engine set on the view belongs to the page that was shown, and goes with it.
 void EngineWebView::showPage(EnginePage *page)
 {
     recovery->handlePageChanged();
@@ -113,6 +117,9 @@ void EngineWebView::showPage(EnginePage *page)
     if (fullScreenPart)
         fullScreenPart->leave();
     setPage(page);
+    setToolTip(QString());
+    QToolTip::hideText();
+    setFocus(Qt::OtherFocusReason);
     zoom->follow(url());
     reportShownPage();
 }
@@ -285,6 +292,26 @@ QMenu *EngineWebView::createContextMenu()
     return menu;
 }
 
+// The engine replaces the widget that takes a page's input (a new window's own, once it is
+// taken in; a renderer's after a crash): where the keyboard was in the page, it follows.
+void EngineWebView::childEvent(QChildEvent *event)
+{
+    QWebEngineView::childEvent(event);
+    if (event->type() != QEvent::ChildPolished || event->child() != focusProxy())
+        return;
+    QWidget *focused = window()->focusWidget();
+    if (!focused || focused == this || (isAncestorOf(focused) && !partHasFocus()))
+        setFocus(Qt::OtherFocusReason);
+}
+
+// The user is in one of the view's own parts (typing into the find box, in the downloads).
+bool EngineWebView::partHasFocus() const
+{
+    QWidget *focused = QApplication::focusWidget();
+    return (findBoxPart && findBoxPart->isAncestorOf(focused)) ||
+           (downloadPanel && downloadPanel->isAncestorOf(focused));
+}
+
 void EngineWebView::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createContextMenu();
@@ -392,7 +419,7 @@ void EngineWebView::focusPageWhenShown()
     if (!std::exchange(focusPageOnLoad, false))
         return;
     // Not while the user types into the find box.
-    if (findBoxPart && findBoxPart->isAncestorOf(QApplication::focusWidget()))
+    if (partHasFocus())
         return;
     setFocus(Qt::OtherFocusReason);
 }

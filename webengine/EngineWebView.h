@@ -59,6 +59,7 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void childEvent(QChildEvent *event) override;
 
 private:
     EnginePage *makePage();
@@ -73,6 +74,7 @@ private:
     void handleNewPageRequested(QWebEngineNewWindowRequest &request);
     void handlePopUpRequested(QWebEngineNewWindowRequest &request);
     void handlePageAskedToClose(EnginePage *page);
+    bool partHasFocus() const;
     void handleLeaveQuestionComing(EnginePage *page);
     void handleLeaveAnswered(bool leave);
     void handleDownloadRequested(QWebEngineDownloadRequest *download);

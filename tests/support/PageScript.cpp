@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace {
@@ -18,15 +19,20 @@ QString scriptString(const QString &script)
 
 } // namespace
 
-// The script runs as the page's own code would, and says whether it threw.
 QVariant evaluate(QWebEngineView *view, const QString &script)
+{
+    return evaluate(view->page(), script);
+}
+
+// The script runs as the page's own code would, and says whether it threw.
+QVariant evaluate(QWebEnginePage *page, const QString &script)
 {
     const QString guarded = QStringLiteral("(() => { try { return [true, (0, eval)(%1)]; }"
                                            " catch (e) { return [false, String(e)]; } })()")
                                 .arg(scriptString(script));
     QVariantList result;
     bool answered = false;
-    view->page()->runJavaScript(guarded, [&](const QVariant &value) {
+    page->runJavaScript(guarded, [&](const QVariant &value) {
         result = value.toList();
         answered = true;
     });
@@ -82,6 +88,14 @@ void sendClick(QWidget *input, QPoint where, Qt::MouseButton button)
 }
 
 } // namespace
+
+void moveMouseInPage(QWebEngineView *view, QPoint where)
+{
+    QWidget *input = view->focusProxy();
+    const QPointF point(where);
+    QMouseEvent move(QEvent::MouseMove, point, input->mapToGlobal(point), Qt::NoButton, {}, {});
+    QApplication::sendEvent(input, &move);
+}
 
 void clickInPage(QWebEngineView *view, QPoint where, Qt::MouseButton button, QPoint warmUp)
 {
