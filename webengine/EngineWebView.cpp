@@ -6,16 +6,12 @@
 #include "webengine/EngineLoadReport.h"
 #include "webengine/EnginePage.h"
 #include "webengine/PageStack.h"
+#include "webengine/parts/BrowserParts.h"
 #include "webengine/parts/DownloadPanel.h"
 #include "webengine/parts/DownloadSaver.h"
-#include "webengine/parts/FindBox.h"
-#include "webengine/parts/FullScreenMode.h"
 #include "webengine/parts/PageDialogs.h"
-#include "webengine/parts/PagePrinter.h"
 #include "webengine/parts/PageRecovery.h"
 #include "webengine/parts/PopUpWindow.h"
-#include "webengine/parts/SiteZoom.h"
-#include "webengine/parts/WindowKeys.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -38,7 +34,7 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *download
     , pages(new PageStack(this))
     , closeGuard(new CloseGuard([this] { return pages->topDown(); }, parent->window(), this))
     , recovery(new PageRecovery(this))
-    , zoom(new SiteZoom(this))
+    , parts(new BrowserParts(this, [this] { reloadFocusingPage(); }))
 {
     EnginePage *first = makePage();
     pages->push(first);
@@ -49,11 +45,6 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *download
     connect(profile, &QWebEngineProfile::downloadRequested, this,
             &EngineWebView::handleDownloadRequested);
     connect(downloads, &DownloadSaver::saving, this, &EngineWebView::handleDownloadSaving);
-
-    auto *keys = new WindowKeys(parent->window(), this, this);
-    connect(keys, &WindowKeys::commandGiven, this, &EngineWebView::handleBrowserCommand);
-    connect(this, &QWebEngineView::printRequested, this,
-            [this] { handleBrowserCommand(BrowserCommand::Print); });
 }
 
 // A page of the stack. Its reports count only while it is the one shown.
@@ -89,7 +80,7 @@ EnginePage *EngineWebView::makePage()
     connect(page, &QWebEnginePage::fullScreenRequested, this,
             [this, page](QWebEngineFullScreenRequest request) {
                 if (page == shownPage())
-                    fullScreen()->handleRequest(std::move(request));
+                    parts->handleFullScreenRequest(std::move(request));
                 else
                     request.reject();
             });
@@ -114,13 +105,12 @@ void EngineWebView::showPage(EnginePage *page)
 {
     recovery->handlePageChanged();
     documentLoading = page->isLoading();
-    if (fullScreenPart)
-        fullScreenPart->leave();
+    parts->leaveFullScreen();
     setPage(page);
     setToolTip(QString());
     QToolTip::hideText();
     setFocus(Qt::OtherFocusReason);
-    zoom->follow(url());
+    parts->follow(url());
     reportShownPage();
 }
 
@@ -213,6 +203,8 @@ void EngineWebView::handlePopUpRequested(QWebEngineNewWindowRequest &request)
     auto *popUp = new PopUpWindow(page, page->dialogs(), request.requestedUrl(),
                                   request.requestedGeometry().size(), window());
     page->openNewWindow(request);
+    popUpPages.removeAll(nullptr);
+    popUpPages.append(page);
     popUp->show();
 }
 
@@ -258,7 +250,7 @@ void EngineWebView::handleLeaveAnswered(bool leave)
 // been taken (after this signal, so that the page is not deleted while it is delivered).
 void EngineWebView::handleDownloadRequested(QWebEngineDownloadRequest *download)
 {
-    if (pages->contains(static_cast<EnginePage *>(download->page())))
+    if (isOwnPage(download->page()))
         ownDownloads.insert(download->id());
     if (download->page() != shownPage() ||
         pageStackStep(PageStackEvent::OnlyDownloaded, pages->facts()) !=
@@ -273,11 +265,17 @@ void EngineWebView::handleDownloadRequested(QWebEngineDownloadRequest *download)
         Qt::QueuedConnection);
 }
 
-// What the saver lets through (at once, or a program once the user kept it) shows in the panel.
+// A page of the stack, or of a pop-up window that one of them opened.
+bool EngineWebView::isOwnPage(QWebEnginePage *page) const
+{
+    return pages->contains(static_cast<EnginePage *>(page)) || popUpPages.contains(page);
+}
+
+// What the saver lets through (at once, or a program once the user kept it) shows in the panel,
+// for the pages of the stack and of the pop-up windows they opened.
 void EngineWebView::handleDownloadSaving(QWebEngineDownloadRequest *download, const QString &file)
 {
-    if (!ownDownloads.contains(download->id()) &&
-        !pages->contains(static_cast<EnginePage *>(download->page())))
+    if (!ownDownloads.contains(download->id()) && !isOwnPage(download->page()))
         return;
     if (!downloadPanel)
         downloadPanel = new DownloadPanel(this);
@@ -308,8 +306,7 @@ void EngineWebView::childEvent(QChildEvent *event)
 bool EngineWebView::partHasFocus() const
 {
     QWidget *focused = QApplication::focusWidget();
-    return (findBoxPart && findBoxPart->isAncestorOf(focused)) ||
-           (downloadPanel && downloadPanel->isAncestorOf(focused));
+    return parts->findBoxHasFocus() || (downloadPanel && downloadPanel->isAncestorOf(focused));
 }
 
 void EngineWebView::contextMenuEvent(QContextMenuEvent *event)
@@ -353,7 +350,7 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
 // finished load of the main document, once per step.
 void EngineWebView::handleUrlChanged()
 {
-    zoom->follow(url());
+    parts->follow(url());
     const int steps = withinDocumentSteps(documentLoading, reportedPosition, historyPosition());
     for (int step = 0; step < steps; ++step)
         reportShownPage();
@@ -372,8 +369,7 @@ void EngineWebView::handleFormResendAsked()
 
 void EngineWebView::handleRendererDied()
 {
-    if (fullScreenPart)
-        fullScreenPart->leave();
+    parts->leaveFullScreen();
     recovery->handleRendererDied(shownPage()->isFormPostAnswer());
 }
 
@@ -385,33 +381,7 @@ void EngineWebView::reloadFocusingPage()
 
 void EngineWebView::handleBrowserCommand(BrowserCommand command)
 {
-    switch (command) {
-    case BrowserCommand::Reload:
-        reloadFocusingPage();
-        return;
-    case BrowserCommand::Forward:
-        // One entry, as going back does (Qt's action skips entries made without a gesture).
-        if (history()->canGoForward())
-            history()->goToItem(history()->forwardItem());
-        return;
-    case BrowserCommand::ZoomIn:
-        zoom->zoomIn();
-        return;
-    case BrowserCommand::ZoomOut:
-        zoom->zoomOut();
-        return;
-    case BrowserCommand::ZoomReset:
-        zoom->reset();
-        return;
-    case BrowserCommand::Find:
-        findBox()->open();
-        return;
-    case BrowserCommand::Print:
-        if (!printer)
-            printer = new PagePrinter(this);
-        printer->print();
-        return;
-    }
+    parts->handleCommand(command);
 }
 
 void EngineWebView::focusPageWhenShown()
@@ -422,18 +392,4 @@ void EngineWebView::focusPageWhenShown()
     if (partHasFocus())
         return;
     setFocus(Qt::OtherFocusReason);
-}
-
-FindBox *EngineWebView::findBox()
-{
-    if (!findBoxPart)
-        findBoxPart = new FindBox(this);
-    return findBoxPart;
-}
-
-FullScreenMode *EngineWebView::fullScreen()
-{
-    if (!fullScreenPart)
-        fullScreenPart = new FullScreenMode(this);
-    return fullScreenPart;
 }

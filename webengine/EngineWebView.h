@@ -4,19 +4,18 @@
 #include "policy/LoadNotification.h"
 #include "screen/WebView.h"
 
+#include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QWebEngineView>
 
+class BrowserParts;
 class CloseGuard;
 class DownloadPanel;
 class DownloadSaver;
 class EnginePage;
-class FindBox;
-class FullScreenMode;
-class PagePrinter;
 class PageRecovery;
 class PageStack;
-class SiteZoom;
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
@@ -31,9 +30,9 @@ class QWebEngineProfile;
 // finished load too, so that the screen's back flag follows every step.
 //
 // The parts do the rest, each for the shown page: recovery after failed loads and crashes
-// (PageRecovery), zoom per site (SiteZoom), the browser's keys wherever the focus is in the
-// window (WindowKeys), find, printing, full screen and the download panel, each made when it is
-// first needed. The page's own questions are its PageDialogs'.
+// (PageRecovery), the browser's keys, zoom, find, printing and full screen (BrowserParts, which
+// a pop-up window has too) and the download panel, made when first needed. The page's own
+// questions are its PageDialogs'.
 class EngineWebView : public QWebEngineView, public WebViewHandle {
     Q_OBJECT
 
@@ -77,6 +76,7 @@ private:
     bool partHasFocus() const;
     void handleLeaveQuestionComing(EnginePage *page);
     void handleLeaveAnswered(bool leave);
+    bool isOwnPage(QWebEnginePage *page) const;
     void handleDownloadRequested(QWebEngineDownloadRequest *download);
     void handleDownloadSaving(QWebEngineDownloadRequest *download, const QString &file);
     void handleFormResendAsked();
@@ -85,8 +85,6 @@ private:
     // The keyboard focus goes into the page (after start-up, a reload, a crash recovery) once
     // the engine has a page widget to take it.
     void focusPageWhenShown();
-    FindBox *findBox();
-    FullScreenMode *fullScreen();
 
     QWebEngineProfile *profile;
     QUrl service;
@@ -94,7 +92,7 @@ private:
     PageStack *pages;
     CloseGuard *closeGuard;
     PageRecovery *recovery;
-    SiteZoom *zoom;
+    BrowserParts *parts;
 
     // Where the shown page's history stood at the last report, to tell a step within one
     // document (the position moves) from a replaceState() (it stays).
@@ -102,10 +100,7 @@ private:
     bool documentLoading = false; // a load of a new document is under way
     bool focusPageOnLoad = true;
 
-    // Made when first needed.
-    FindBox *findBoxPart = nullptr;
-    PagePrinter *printer = nullptr;
-    FullScreenMode *fullScreenPart = nullptr;
-    DownloadPanel *downloadPanel = nullptr;
-    QSet<quint32> ownDownloads; // the ids of the downloads its pages started
+    DownloadPanel *downloadPanel = nullptr;     // made when first needed
+    QList<QPointer<QWebEnginePage>> popUpPages; // of the pop-up windows its pages opened
+    QSet<quint32> ownDownloads;                 // the ids of the downloads its pages started
 };

@@ -1,9 +1,11 @@
 #include "webengine/parts/PopUpWindow.h"
 
+#include "webengine/parts/BrowserParts.h"
 #include "webengine/parts/PageDialogs.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -21,6 +23,12 @@ PopUpWindow::PopUpWindow(QWebEnginePage *page, PageDialogs *dialogs, const QUrl 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
     view->setPage(page);
+    // The browser's keys, zoom, find, printing and full screen, as in the main window.
+    auto *parts =
+        new BrowserParts(view, [this] { view->triggerPageAction(QWebEnginePage::Reload); });
+    connect(page, &QWebEnginePage::fullScreenRequested, parts,
+            &BrowserParts::handleFullScreenRequest);
+    connect(page, &QWebEnginePage::urlChanged, parts, &BrowserParts::follow);
     connect(page, &QWebEnginePage::urlChanged, this, &PopUpWindow::handleUrlChanged);
     connect(page, &QWebEnginePage::windowCloseRequested, this, &PopUpWindow::closeAfterDialogs);
     handleUrlChanged(address);

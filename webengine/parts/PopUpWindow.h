@@ -10,7 +10,8 @@ class QWebEngineView;
 // A pop-up window that a page opened from a user's action, as identity providers' sign-in
 // buttons do: a real page of the engine on the same profile and under the same rules, whose
 // opener is the page that asked. No bar, no back button; its caption names the host of its
-// page, so that the user sees who asks for a password. It closes when its page calls
+// page, so that the user sees who asks for a password. It has the browser's parts of the main
+// window (BrowserParts): reload, find, zoom, printing, full screen. It closes when its page calls
 // window.close(), and with the window that owns it; never under one of its page's dialogs.
 class PopUpWindow : public QWidget {
     Q_OBJECT

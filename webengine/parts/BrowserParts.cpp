@@ -1,0 +1,87 @@
+#include "webengine/parts/BrowserParts.h"
+
+#include "webengine/parts/FindBox.h"
+#include "webengine/parts/FullScreenMode.h"
+#include "webengine/parts/PagePrinter.h"
+#include "webengine/parts/SiteZoom.h"
+#include "webengine/parts/WindowKeys.h"
+
+#include <QApplication>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEngineHistory>
+#include <QWebEngineView>
+
+BrowserParts::BrowserParts(QWebEngineView *view, std::function<void()> reload)
+    : QObject(view)
+    , view(view)
+    , reload(std::move(reload))
+    , zoom(new SiteZoom(view))
+{
+    auto *keys = new WindowKeys(view->window(), view, this);
+    connect(keys, &WindowKeys::commandGiven, this, &BrowserParts::handleCommand);
+    connect(view, &QWebEngineView::printRequested, this,
+            [this] { handleCommand(BrowserCommand::Print); });
+}
+
+void BrowserParts::handleCommand(BrowserCommand command)
+{
+    switch (command) {
+    case BrowserCommand::Reload:
+        reload();
+        return;
+    case BrowserCommand::Forward: {
+        // One entry, as going back does (Qt's action skips entries made without a gesture).
+        QWebEngineHistory *history = view->history();
+        if (history->canGoForward())
+            history->goToItem(history->forwardItem());
+        return;
+    }
+    case BrowserCommand::ZoomIn:
+        zoom->zoomIn();
+        return;
+    case BrowserCommand::ZoomOut:
+        zoom->zoomOut();
+        return;
+    case BrowserCommand::ZoomReset:
+        zoom->reset();
+        return;
+    case BrowserCommand::Find:
+        findBox()->open();
+        return;
+    case BrowserCommand::Print:
+        if (!printer)
+            printer = new PagePrinter(view);
+        printer->print();
+        return;
+    }
+}
+
+void BrowserParts::handleFullScreenRequest(QWebEngineFullScreenRequest request)
+{
+    if (!fullScreenPart)
+        fullScreenPart = new FullScreenMode(view);
+    fullScreenPart->handleRequest(std::move(request));
+}
+
+void BrowserParts::follow(const QUrl &address)
+{
+    zoom->follow(address);
+}
+
+void BrowserParts::leaveFullScreen()
+{
+    if (fullScreenPart)
+        fullScreenPart->leave();
+}
+
+bool BrowserParts::findBoxHasFocus() const
+{
+    return findBoxPart && findBoxPart->isAncestorOf(QApplication::focusWidget());
+}
+
+FindBox *BrowserParts::findBox()
+{
+    if (!findBoxPart)
+        findBoxPart = new FindBox(view);
+    return findBoxPart;
+}
