@@ -8,12 +8,15 @@
 #include "support/ShownScreen.h"
 #include "support/TestHttpsServer.h"
 #include "webengine/EngineWebViewComponent.h"
+#include "webengine/parts/DownloadPanel.h"
 #include "webengine/parts/SignInDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
@@ -187,6 +190,7 @@ private Q_SLOTS:
     void signInPrompt();
     void downloadShowsInThePanel_data();
     void downloadShowsInThePanel();
+    void runningDownloadIsCancelled();
     void popUpWindowHasTheBrowsersParts_data();
     void popUpWindowHasTheBrowsersParts();
     void pageDialogsNameTheSite();
@@ -727,6 +731,10 @@ void EngineBrowser::downloadShowsInThePanel_data()
         << "/attachment?name=tool.exe"
         << "tool.exe"
         << "Saved in " + folder << QStringList{"Show in folder"};
+    const QString longName =
+        u"the-quarterly-report-of-the-board-for-the-meeting-in-december-final-version.txt"_s;
+    QTest::newRow("a long name") << "/attachment?name=" + longName << longName
+                                 << "Saved in " + folder << QStringList{"Open", "Show in folder"};
     QTest::newRow("a download that breaks off says why")
         << "/broken-download"
         << ""
@@ -753,11 +761,12 @@ void EngineBrowser::downloadShowsInThePanel()
     clickElement(screen, "download");
     const auto panel = [&] { return overlay(screen.view, "Downloads"); };
     QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isVisible(), 15000);
+    // Each line whole (a long one shows cut in its middle).
     const auto texts = [&] {
         QStringList all;
         for (QLabel *label : panel()->findChildren<QLabel *>())
             if (label->isVisible())
-                all << label->text();
+                all << label->accessibleName();
         return all.join(" | ");
     };
     const QString name = file.isEmpty() ? u"big.bin"_s : file;
@@ -787,11 +796,72 @@ void EngineBrowser::downloadShowsInThePanel()
     QDesktopServices::unsetUrlHandler("file");
     QCOMPARE(shown, buttons);
     QCOMPARE(handler.opened, expected);
-    // Over the view's top-right corner, so never over the bar.
-    QVERIFY(screen.view->rect().contains(panel()->geometry()));
-    QVERIFY(panel()->geometry().right() > screen.view->width() - 40);
-    // It goes by itself a few seconds after the download ended.
+    // Each line on one line of its own, cut in the middle where it is too long.
+    for (QLabel *label : panel()->findChildren<QLabel *>()) {
+        const QString whole = label->accessibleName();
+        if (!label->isVisible() || whole.isEmpty())
+            continue;
+        QVERIFY(!label->wordWrap());
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= DownloadPanel::rowWidth);
+        if (label->text() != whole) {
+            const QStringList ends = label->text().split(QChar(0x2026));
+            QCOMPARE(ends.size(), 2);
+            QVERIFY(whole.startsWith(ends[0]) && whole.endsWith(ends[1]));
+        }
+    }
+    // A strip along the bottom of the view that the page gives room to: it covers nothing.
+    const QRect strip = panel()->geometry();
+    QCOMPARE(strip.width(), screen.view->width());
+    QCOMPARE(strip.bottom(), screen.view->rect().bottom());
+    QVERIFY(screen.view->focusProxy()->geometry().bottom() < strip.top());
+    QTRY_COMPARE(evaluate(screen.view, "innerHeight").toInt(), strip.top());
+    QVERIFY(strip.height() < screen.view->height() / 4);
+    // It stays while the pointer is on it, and goes a few seconds after the download ended.
+    if (QTest::currentDataTag() == QByteArray("a file")) {
+        QCursor::setPos(panel()->mapToGlobal(panel()->rect().center()));
+        QTest::qWait(DownloadPanel::stayMs + 1000);
+        QVERIFY(panel()->isVisible());
+        QCursor::setPos(screen.view->mapToGlobal(QPoint(10, 10)));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!panel()->isVisible(), 15000);
+    QTRY_COMPARE(evaluate(screen.view, "innerHeight").toInt(), screen.view->height());
+}
+
+// A download under way is cancelled from the panel: nothing stays in the Downloads folder.
+void EngineBrowser::runningDownloadIsCancelled()
+{
+    server.route("/endless-download",
+                 HttpResponse{200,
+                              "application/octet-stream",
+                              {{"Content-Disposition", "attachment; filename=\"endless.bin\""}},
+                              QByteArray(400000, 'x'),
+                              0,
+                              false,
+                              true});
+    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    ShownScreen screen(component, server.url("/browser.html"));
+    openBrowserPage(screen);
+    evaluate(screen.view, "document.getElementById('download').href = '/endless-download'");
+    clickElement(screen, "download");
+    const auto panel = [&] { return overlay(screen.view, "Downloads"); };
+    const auto button = [&](const QString &text) -> QPushButton * {
+        for (QPushButton *button : panel()->findChildren<QPushButton *>())
+            if (button->isVisible() && button->text() == text)
+                return button;
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isVisible() && button("Cancel"), 15000);
+    button("Cancel")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (QLabel *label : panel()->findChildren<QLabel *>())
+                if (label->isVisible() && label->text() == u"Cancelled"_s)
+                    return true;
+            return false;
+        }(),
+        15000);
+    QCOMPARE(button("Cancel"), nullptr);
+    QTRY_COMPARE(folder.entryList({u"endless*"_s, u"*.crdownload"_s}, QDir::Files), QStringList());
 }
 
 // A pop-up window (a report, a media manager) has what the main window has: the reload and

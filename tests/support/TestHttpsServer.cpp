@@ -194,10 +194,11 @@ void TestHttpsServer::send(QSslSocket *socket, const HttpResponse &response)
     if (!cachePolicySet)
         head += "Cache-Control: no-store\r\n";
     head += "\r\n";
-    if (response.dropAfterHalf) {
+    if (response.dropAfterHalf || response.stallAfterHalf) {
         socket->write(head + response.body.left(response.body.size() / 2));
         socket->flush();
-        socket->disconnectFromHost();
+        if (response.dropAfterHalf)
+            socket->disconnectFromHost();
         return;
     }
     socket->write(head + response.body);

@@ -24,8 +24,9 @@ struct HttpResponse {
     QByteArray contentType = "text/html; charset=utf-8";
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    int delayMs = 0;            // answer this much later
-    bool dropAfterHalf = false; // send half of the body, then close the connection
+    int delayMs = 0;             // answer this much later
+    bool dropAfterHalf = false;  // send half of the body, then close the connection
+    bool stallAfterHalf = false; // send half of the body, then nothing (the connection open)
 };
 
 // An HTTPS/1.1 server on 127.0.0.1 for the tests and the demo. It serves the fixture pages from

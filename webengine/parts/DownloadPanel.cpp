@@ -3,6 +3,8 @@
 #include "policy/downloads/DownloadFailures.h"
 #include "policy/downloads/ProgramFiles.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -18,8 +20,6 @@
 #include <QWebEngineView>
 
 namespace {
-
-constexpr int panelWidth = 340;
 
 // Saved, cancelled or broken off (an interrupted download is not "finished" for the engine,
 // which may still resume it).
@@ -47,28 +47,36 @@ public:
         , progress(new QProgressBar(this))
         , open(new QPushButton(tr("Open"), this))
         , showInFolder(new QPushButton(tr("Show in folder"), this))
+        , cancel(new QPushButton(tr("Cancel"), this))
     {
+        setFixedWidth(DownloadPanel::rowWidth);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *name = new QLabel(QFileInfo(file).fileName(), this);
-        name->setTextFormat(Qt::PlainText);
+        auto *name = new QLabel(this);
         QFont bold = name->font();
         bold.setWeight(QFont::DemiBold);
         name->setFont(bold);
+        setLine(name, QFileInfo(file).fileName());
         layout->addWidget(name);
         progress->setTextVisible(false);
         progress->setMaximumHeight(8);
         layout->addWidget(progress);
-        status->setTextFormat(Qt::PlainText);
-        status->setWordWrap(true);
         layout->addWidget(status);
         auto *buttons = new QHBoxLayout;
         buttons->addWidget(open);
         buttons->addWidget(showInFolder);
+        buttons->addWidget(cancel);
         buttons->addStretch(1);
         layout->addLayout(buttons);
         open->hide();
         showInFolder->hide();
+        // The row keeps its height from start to end, so that the page above does not jump.
+        for (QWidget *kept : {static_cast<QWidget *>(progress), static_cast<QWidget *>(cancel)}) {
+            QSizePolicy policy = kept->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            kept->setSizePolicy(policy);
+        }
+        connect(cancel, &QPushButton::clicked, download, &QWebEngineDownloadRequest::cancel);
 
         connect(open, &QPushButton::clicked, this,
                 [file] { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); });
@@ -85,26 +93,39 @@ public:
     }
 
 private:
+    // `text` on one line of the row, cut in its middle where it is too long (the whole of it
+    // in the tooltip and for screen readers).
+    static void setLine(QLabel *label, const QString &text)
+    {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(
+            label->fontMetrics().elidedText(text, Qt::ElideMiddle, DownloadPanel::rowWidth));
+        label->setToolTip(text);
+        label->setAccessibleName(text);
+    }
+
     void update()
     {
         const QLocale locale;
+        cancel->setVisible(!hasEnded(download->state()));
         switch (download->state()) {
         case QWebEngineDownloadRequest::DownloadRequested:
         case QWebEngineDownloadRequest::DownloadInProgress:
             if (download->totalBytes() > 0) {
                 progress->setRange(0, 1000);
                 progress->setValue(int(1000 * download->receivedBytes() / download->totalBytes()));
-                status->setText(tr("%1 of %2")
+                setLine(status, tr("%1 of %2")
                                     .arg(locale.formattedDataSize(download->receivedBytes()),
                                          locale.formattedDataSize(download->totalBytes())));
             } else {
                 progress->setRange(0, 0); // size unknown
-                status->setText(locale.formattedDataSize(download->receivedBytes()));
+                setLine(status, locale.formattedDataSize(download->receivedBytes()));
             }
             return;
         case QWebEngineDownloadRequest::DownloadCompleted:
             progress->hide();
-            status->setText(
+            setLine(
+                status,
                 tr("Saved in %1").arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath())));
             // A program is not started from here; the folder shows it.
             open->setVisible(!isExecutableFileName(QFileInfo(file).fileName()));
@@ -112,11 +133,11 @@ private:
             return;
         case QWebEngineDownloadRequest::DownloadCancelled:
             progress->hide();
-            status->setText(tr("Cancelled"));
+            setLine(status, tr("Cancelled"));
             return;
         case QWebEngineDownloadRequest::DownloadInterrupted:
             progress->hide();
-            status->setText(tr("Failed: %1").arg(failureReason(*download)));
+            setLine(status, tr("Failed: %1").arg(failureReason(*download)));
             return;
         }
     }
@@ -127,28 +148,58 @@ private:
     QProgressBar *progress;
     QPushButton *open;
     QPushButton *showInFolder;
+    QPushButton *cancel;
 };
 
 } // namespace
 
 DownloadPanel::DownloadPanel(QWebEngineView *view)
-    : ViewOverlay(view)
-    , rows(new QVBoxLayout)
+    : QFrame(view)
+    , view(view)
+    , rows(new QHBoxLayout)
 {
     setAccessibleName(tr("Downloads"));
-    setFixedWidth(panelWidth);
-    auto *layout = new QVBoxLayout(this);
-    auto *header = new QHBoxLayout;
-    auto *title = new QLabel(tr("Downloads"), this);
-    header->addWidget(title, 1);
-    QToolButton *dismiss = addButton(QStringLiteral("\u00d7"), tr("Close"));
-    connect(dismiss, &QToolButton::clicked, this, &QWidget::hide);
-    header->addWidget(dismiss);
-    layout->addLayout(header);
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *layout = new QHBoxLayout(this);
+    rows->setSpacing(16);
     layout->addLayout(rows);
+    layout->addStretch(1);
+    auto *dismiss = new QToolButton(this);
+    dismiss->setText(QStringLiteral("\u00d7"));
+    dismiss->setAccessibleName(tr("Close"));
+    dismiss->setToolTip(tr("Close"));
+    dismiss->setAutoRaise(true);
+    connect(dismiss, &QToolButton::clicked, this, &QWidget::hide);
+    layout->addWidget(dismiss, 0, Qt::AlignTop);
     hideTimer.setSingleShot(true);
     hideTimer.setInterval(stayMs);
-    connect(&hideTimer, &QTimer::timeout, this, &QWidget::hide);
+    connect(&hideTimer, &QTimer::timeout, this, &DownloadPanel::hideUnlessInUse);
+    hide();
+    keepBelowThePage();
+    view->installEventFilter(this);
+}
+
+// The strip is the last item of the view's own layout, under the page's widget, which so gets
+// the rest of the view; the engine adds a new page widget at the end, so the strip moves
+// back below it.
+void DownloadPanel::keepBelowThePage()
+{
+    auto *box = qobject_cast<QBoxLayout *>(view->layout());
+    if (!box || box->indexOf(this) == box->count() - 1)
+        return;
+    box->setSpacing(0);
+    box->removeWidget(this);
+    box->addWidget(this);
+}
+
+bool DownloadPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view && event->type() == QEvent::LayoutRequest)
+        keepBelowThePage();
+    return QFrame::eventFilter(watched, event);
 }
 
 void DownloadPanel::add(QWebEngineDownloadRequest *download, const QString &file)
@@ -158,7 +209,7 @@ void DownloadPanel::add(QWebEngineDownloadRequest *download, const QString &file
     const quint32 id = download->id();
     if (QWidget *row = rowById.take(id))
         delete row;
-    // The newest on top; only the last few are kept.
+    // The newest first; only the last few are kept.
     constexpr int mostRows = 4;
     while (rows->count() >= mostRows) {
         QLayoutItem *oldest = rows->takeAt(rows->count() - 1);
@@ -176,9 +227,7 @@ void DownloadPanel::add(QWebEngineDownloadRequest *download, const QString &file
                 if (hasEnded(state))
                     handleDownloadEnded(id);
             });
-    place();
     show();
-    raise();
     // A program is shown once the user kept it, which may be after it came in whole.
     if (hasEnded(download->state()))
         handleDownloadEnded(id);
@@ -187,7 +236,17 @@ void DownloadPanel::add(QWebEngineDownloadRequest *download, const QString &file
 void DownloadPanel::handleDownloadEnded(quint32 id)
 {
     running.remove(id);
-    place();
     if (running.isEmpty())
         hideTimer.start();
+}
+
+// The user is reading or using the strip: it waits for them.
+void DownloadPanel::hideUnlessInUse()
+{
+    if (rect().contains(mapFromGlobal(QCursor::pos())) ||
+        isAncestorOf(QApplication::focusWidget())) {
+        hideTimer.start();
+        return;
+    }
+    hide();
 }

@@ -4,9 +4,9 @@
 
 class QToolButton;
 
-// A small panel of the web view's own over its top-right corner, as a browser's find bar and
-// download bubble are: inside the view, so it never covers the bar above it, and kept in the
-// corner when the view changes size.
+// A small panel of the web view's own over its top-right corner, as a browser's find bar is:
+// inside the view, so it never covers the bar above it, and kept in the corner when the view
+// changes size.
 class ViewOverlay : public QFrame {
     Q_OBJECT
 
