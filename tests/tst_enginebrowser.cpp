@@ -9,6 +9,7 @@
 #include "support/TestHttpsServer.h"
 #include "webengine/EngineWebViewComponent.h"
 #include "webengine/parts/DownloadPanel.h"
+#include "webengine/parts/FullScreenMode.h"
 #include "webengine/parts/SignInDialog.h"
 
 #include <QApplication>
@@ -657,6 +658,18 @@ void EngineBrowser::fullScreen()
                               "full screen", 10000);
     QTRY_VERIFY(screen.page.isFullScreen());
     QVERIFY(!bar->isVisible());
+    // A notice over the page names the site and the way out, and goes after a few seconds.
+    const auto notice = [&]() -> QLabel * {
+        for (QLabel *label : screen.view->findChildren<QLabel *>())
+            if (label->isVisible() && label->text().contains(u"Press Esc"_s))
+                return label;
+        return nullptr;
+    };
+    QTRY_VERIFY(notice());
+    QCOMPARE(notice()->text(), u"localhost is now full screen\nPress Esc to leave full screen"_s);
+    QVERIFY(screen.view->rect().contains(notice()->geometry()));
+    if (QTest::currentDataTag() == QByteArray("normal window, Esc"))
+        QTRY_COMPARE_WITH_TIMEOUT(notice(), nullptr, FullScreenMode::noticeMs + 2000);
 
     if (leave == "Esc")
         QTest::keyClick(screen.page.windowHandle(), Qt::Key_Escape);

@@ -1,6 +1,10 @@
 #include "webengine/parts/FullScreenMode.h"
 
+#include "policy/Askers.h"
+
 #include <QAction>
+#include <QLabel>
+#include <QTimer>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineView>
 
@@ -8,7 +12,14 @@ FullScreenMode::FullScreenMode(QWebEngineView *view)
     : QObject(view)
     , view(view)
     , escape(new QAction(this))
+    , notice(new QLabel(view))
 {
+    notice->setTextFormat(Qt::PlainText);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setMargin(12);
+    notice->setAutoFillBackground(true);
+    notice->setFrameShape(QFrame::StyledPanel);
+    notice->hide();
     // Esc leaves full screen whatever the page does with keys: a page cannot keep the user in.
     escape->setShortcut(QKeySequence(Qt::Key_Escape));
     escape->setShortcutContext(Qt::WindowShortcut);
@@ -45,6 +56,15 @@ void FullScreenMode::enter()
     }
     window->addAction(escape);
     window->setWindowState(stateBefore | Qt::WindowFullScreen);
+
+    notice->setText(tr("%1 is now full screen\nPress Esc to leave full screen")
+                        .arg(askerName(view->url().adjusted(QUrl::RemovePath | QUrl::RemoveQuery |
+                                                            QUrl::RemoveFragment))));
+    notice->adjustSize();
+    notice->move((view->width() - notice->width()) / 2, 24);
+    notice->show();
+    notice->raise();
+    QTimer::singleShot(noticeMs, notice, [this] { notice->hide(); });
 }
 
 void FullScreenMode::leave()
@@ -52,6 +72,7 @@ void FullScreenMode::leave()
     if (!on)
         return;
     on = false;
+    notice->hide();
     QWidget *window = view->window();
     window->removeAction(escape);
     window->setWindowState(stateBefore & ~Qt::WindowFullScreen);

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QAction;
+class QLabel;
 class QWebEngineFullScreenRequest;
 class QWebEngineView;
 class QWidget;
@@ -12,11 +13,16 @@ class QWidget;
 // A page's element in full screen (the engine lets a page ask only from a user action): the
 // window goes full screen and shows the web view alone, everything around it (the bar) hidden
 // while it lasts. Esc makes the page leave it, and leaving brings back the window as it was,
-// normal or maximised, and what was hidden.
+// normal or maximised, and what was hidden. For the first seconds a notice over the page names
+// the site and says how to leave, so that a page cannot pass its full screen off as the
+// desktop or a dialog of the system.
 class FullScreenMode : public QObject {
     Q_OBJECT
 
 public:
+    // How long the notice shows.
+    static constexpr int noticeMs = 4000;
+
     explicit FullScreenMode(QWebEngineView *view);
 
     bool isOn() const { return on; }
@@ -31,4 +37,5 @@ private:
     Qt::WindowStates stateBefore;
     QList<QPointer<QWidget>> hidden;
     QAction *escape;
+    QLabel *notice;
 };
