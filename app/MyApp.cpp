@@ -1,6 +1,7 @@
 #include "app/MyApp.h"
 
 #include "core/ProductName.h"
+#include "policy/EngineEnvironment.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -9,13 +10,21 @@
 #include <QStandardPaths>
 #include <QStyle>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 void MyApp::prepareToolkit()
 {
     // The program reads no environment of its own, and none may open developer tools or
-    // weaken the engine: Qt WebEngine would take a debugging port or any Chromium switch from
-    // these. QTWEBENGINE_DISABLE_SANDBOX stays, it is how the engine runs as root.
-    qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
-    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    // weaken the engine (see engineVariablesToDrop).
+#ifdef Q_OS_UNIX
+    const bool root = geteuid() == 0;
+#else
+    const bool root = false;
+#endif
+    for (const QString &variable : engineVariablesToDrop(root))
+        qunsetenv(qPrintable(variable));
 
     // Names the folders the web view keeps its profile in.
     QCoreApplication::setApplicationName(productName());

@@ -211,6 +211,9 @@ void Program::argumentsAndVariablesOpenNoDebuggingPort()
     environment.insert("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:29221");
     environment.insert("QTWEBENGINE_CHROMIUM_FLAGS",
                        "--remote-debugging-port=29222 --disable-web-security");
+    // Another engine process would run the pages; this one does not exist, so a program that
+    // took it would show nothing.
+    environment.insert("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess");
     QProcess program;
     const QUrlQuery report =
         start(program,
