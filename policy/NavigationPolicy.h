@@ -19,6 +19,10 @@ enum class NavigationDecision {
     Refuse,        // nothing happens
 };
 
+// An address goes to the system (the browser, mail, phone) only within this long of the user's
+// own click or key press in the window, one address per action.
+inline constexpr qint64 handOverAfterActionMs = 1000;
+
 struct NavigationFacts {
     QUrl target;
     bool mainFrame = true;

@@ -23,6 +23,14 @@ bool UserActivity::actedWithin(qint64 ms) const
     return lastActionMs && clock() - *lastActionMs < ms;
 }
 
+bool UserActivity::takeAction(qint64 ms)
+{
+    if (!actedWithin(ms) || takenActionMs == lastActionMs)
+        return false;
+    takenActionMs = lastActionMs;
+    return true;
+}
+
 bool UserActivity::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {

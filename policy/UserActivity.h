@@ -23,6 +23,8 @@ public:
 
     // Whether the user acted less than `ms` ago.
     bool actedWithin(qint64 ms) const;
+    // The same, once per action: the action is taken, and what follows it is not the user's.
+    bool takeAction(qint64 ms);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -30,4 +32,5 @@ protected:
 private:
     Clock clock;
     std::optional<qint64> lastActionMs;
+    std::optional<qint64> takenActionMs;
 };

@@ -609,6 +609,14 @@ void EngineFaults::newWindowsAndSchemes_data()
     QTest::newRow("mailto: by script, no click (the engine refuses)")
         << "script:location.href = 'mailto:x@example.com'"
         << "/faults.html" << QStringList{} << QString();
+    const QString noAction = u"Refused to hand a https: address over without the user's action"_s;
+    QTest::newRow("another site by script from a timer, no user action: nothing leaves")
+        << "script:for (let i = 0; i < 10; ++i) setTimeout(() => { location.href = "
+           "location.href.replace('localhost', '127.0.0.1'); }, 1500 + 50 * i)"
+        << "/faults.html" << QStringList{} << noAction;
+    QTest::newRow("one click, ten times to another site: the browser gets one")
+        << "tenAway"
+        << "/faults.html" << QStringList{"OTHERFAULTS"} << noAction;
 }
 
 void EngineFaults::newWindowsAndSchemes()
@@ -621,6 +629,8 @@ void EngineFaults::newWindowsAndSchemes()
     open(server.url("/faults.html"));
     QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
     const QString otherSite = u"https://127.0.0.1:%1/page2.html"_s.arg(server.port());
+    handed.replaceInStrings(u"OTHERFAULTS"_s,
+                            u"https://127.0.0.1:%1/faults.html"_s.arg(server.port()));
     handed.replaceInStrings(u"OTHER"_s, otherSite);
     if (element.startsWith(u"othersite"_s))
         evaluate(view, u"document.getElementById('%1').href = '%2'"_s.arg(element, otherSite));
@@ -639,10 +649,12 @@ void EngineFaults::newWindowsAndSchemes()
                                  15000);
     else if (!handed.isEmpty())
         QTRY_COMPARE_WITH_TIMEOUT(handedToSystem.size(), handed.size(), 15000);
-    else if (!refusal.isEmpty())
+    if (path == "/faults.html" && !refusal.isEmpty()) {
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(refusal), 15000);
-    else
+        QTest::qWait(1000); // what else may follow
+    } else if (path == "/faults.html" && handed.isEmpty()) {
         QTest::qWait(1500);
+    }
     QCOMPARE(view->url().path(), path);
     QCOMPARE(handedToSystem, handed);
     if (handed.contains(otherSite))
@@ -832,8 +844,8 @@ void EngineFaults::quickBackPresses()
 void EngineFaults::pageRemovedUnderItsDialogStaysUntilItEnds()
 {
     PageStack stack(nullptr);
-    stack.push(new EnginePage(&component.profile(), server.url(), nullptr));
-    auto *asking = new EnginePage(&component.profile(), server.url(), nullptr);
+    stack.push(new EnginePage(&component.profile(), server.url(), nullptr, nullptr));
+    auto *asking = new EnginePage(&component.profile(), server.url(), nullptr, nullptr);
     stack.push(asking);
     const QPointer<EnginePage> watched(asking);
     bool aliveUnderTheDialog = false;

@@ -11,6 +11,7 @@ class UserActivityTest : public QObject {
 private Q_SLOTS:
     void actedWithin_data();
     void actedWithin();
+    void eachActionIsTakenOnce();
     void steadyClockStartsWhenMade();
 };
 
@@ -53,6 +54,30 @@ void UserActivityTest::actedWithin()
     }
     now = askedAtMs;
     QCOMPARE(activity.actedWithin(5000), acted);
+}
+
+// What follows one action may use it once: a second use needs a new action, and an action too
+// long ago is none.
+void UserActivityTest::eachActionIsTakenOnce()
+{
+    qint64 now = 0;
+    UserActivity activity([&now] { return now; });
+    QObject receiver;
+    const auto click = [&](qint64 at) {
+        now = at;
+        QEvent press(QEvent::MouseButtonPress);
+        QCoreApplication::sendEvent(&receiver, &press);
+    };
+    QVERIFY(!activity.takeAction(1000));
+    click(100);
+    now = 1099;
+    QVERIFY(activity.takeAction(1000));
+    QVERIFY(!activity.takeAction(1000));
+    click(2000);
+    now = 3000;
+    QVERIFY(!activity.takeAction(1000)); // a second after it: too late
+    click(4000);
+    QVERIFY(activity.takeAction(1000));
 }
 
 void UserActivityTest::steadyClockStartsWhenMade()

@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "policy/NavigationPolicy.h"
+#include "policy/UserActivity.h"
 #include "webengine/MainFrameRequests.h"
 #include "webengine/parts/PageDialogs.h"
 
@@ -15,9 +16,11 @@
 
 #include <utility>
 
-EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, QObject *parent)
+EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActivity *activity,
+                       QObject *parent)
     : QWebEnginePage(profile, parent)
     , service(service)
+    , activity(activity)
     , mainFrameRequests(new MainFrameRequests(this))
     , pageDialogs(new PageDialogs(this))
 {
@@ -144,11 +147,13 @@ bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
     case NavigationDecision::LoadHere:
         return true;
     case NavigationDecision::SystemBrowser:
-        QDesktopServices::openUrl(url);
+        if (userHandsOver(url))
+            QDesktopServices::openUrl(url);
         return false;
     case NavigationDecision::HandToSystem:
         if (const std::optional<QUrl> address = addressForSystemHandler(url)) {
-            QDesktopServices::openUrl(*address);
+            if (userHandsOver(url))
+                QDesktopServices::openUrl(*address);
             return false;
         }
         break;
@@ -157,6 +162,17 @@ bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
         break;
     }
     qCDebug(tarnwellLog, "Refused a navigation to a %s: address", qUtf8Printable(url.scheme()));
+    return false;
+}
+
+// The engine reports a script's navigation after a load as a followed link too: only one that
+// comes right after the user's own click or key press, one per action, is the user's.
+bool EnginePage::userHandsOver(const QUrl &url)
+{
+    if (activity && activity->takeAction(handOverAfterActionMs))
+        return true;
+    qCDebug(tarnwellLog, "Refused to hand a %s: address over without the user's action",
+            qUtf8Printable(url.scheme()));
     return false;
 }
 

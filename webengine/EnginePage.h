@@ -8,6 +8,7 @@
 #endif
 
 class MainFrameRequests;
+class UserActivity;
 class PageDialogs;
 
 // A page of the engine, on the window's stack or in a pop-up window, with what a desktop web
@@ -19,8 +20,10 @@ class EnginePage : public QWebEnginePage {
     Q_OBJECT
 
 public:
-    // `service`: the start address; its site is the service's.
-    EnginePage(QWebEngineProfile *profile, const QUrl &service, QObject *parent);
+    // `service`: the start address; its site is the service's. `activity`: the user's input,
+    // without which nothing goes to the system (none: nothing does).
+    EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActivity *activity,
+               QObject *parent);
 
     // Whether the last main-frame request was a plain GET, without a body.
     bool lastRequestWasPlainGet() const;
@@ -69,6 +72,7 @@ protected:
 
 private:
     QUrl service;
+    UserActivity *activity;
     QUrl opening;
     MainFrameRequests *mainFrameRequests;
     PageDialogs *pageDialogs;
@@ -78,6 +82,8 @@ private:
     bool shownDocument = false;
 
     void handleNewWindowRequested(QWebEngineNewWindowRequest &request);
+    // Whether the address may go to the system now: the user has just acted.
+    bool userHandsOver(const QUrl &url);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     void handlePermissionRequested(QWebEnginePermission permission);
 #else

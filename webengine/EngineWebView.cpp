@@ -26,9 +26,11 @@
 #include <QWebEngineProfile>
 
 EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *downloads,
-                             const QUrl &service, WebViewHandlers handlers, QWidget *parent)
+                             UserActivity *activity, const QUrl &service, WebViewHandlers handlers,
+                             QWidget *parent)
     : QWebEngineView(parent)
     , profile(profile)
+    , activity(activity)
     , service(service)
     , handlers(std::move(handlers))
     , pages(new PageStack(this))
@@ -50,7 +52,7 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *download
 // A page of the stack. Its reports count only while it is the one shown.
 EnginePage *EngineWebView::makePage()
 {
-    auto *page = new EnginePage(profile, service, pages);
+    auto *page = new EnginePage(profile, service, activity, pages);
     connect(page, &QWebEnginePage::loadingChanged, this,
             [this, page](const QWebEngineLoadingInfo &info) {
                 if (page == shownPage())
@@ -199,7 +201,7 @@ void EngineWebView::handleNewPageRequested(QWebEngineNewWindowRequest &request)
 // A sign-in pop-up: a page of the same rules in a window of its own, over this one.
 void EngineWebView::handlePopUpRequested(QWebEngineNewWindowRequest &request)
 {
-    auto *page = new EnginePage(profile, service, nullptr);
+    auto *page = new EnginePage(profile, service, activity, nullptr);
     auto *popUp = new PopUpWindow(page, page->dialogs(), request.requestedUrl(),
                                   request.requestedGeometry().size(), window());
     page->openNewWindow(request);

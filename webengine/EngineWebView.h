@@ -16,6 +16,7 @@ class DownloadSaver;
 class EnginePage;
 class PageRecovery;
 class PageStack;
+class UserActivity;
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
@@ -39,8 +40,8 @@ class EngineWebView : public QWebEngineView, public WebViewHandle {
 public:
     // `service`: the start address, whose site is the service's; `downloads` saves what its
     // pages download.
-    EngineWebView(QWebEngineProfile *profile, DownloadSaver *downloads, const QUrl &service,
-                  WebViewHandlers handlers, QWidget *parent);
+    EngineWebView(QWebEngineProfile *profile, DownloadSaver *downloads, UserActivity *activity,
+                  const QUrl &service, WebViewHandlers handlers, QWidget *parent);
 
     void queryCanGoBack(QObject *context, std::function<void(bool)> answer) override;
     void goBack(QObject *context, std::function<void()> done) override;
@@ -87,6 +88,7 @@ private:
     void focusPageWhenShown();
 
     QWebEngineProfile *profile;
+    UserActivity *activity;
     QUrl service;
     WebViewHandlers handlers;
     PageStack *pages;

@@ -10,6 +10,7 @@
 // A named profile is stored on disk; Qt's default profile is off the record.
 EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock)
     : persistentProfile(productName())
+    , activity(clock ? clock : UserActivity::steadyClock())
     , downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
                 clock ? std::move(clock) : UserActivity::steadyClock())
 {
@@ -35,7 +36,8 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock)
 QWidget *EngineWebViewComponent::createWebView(QWidget *parent, const QUrl &firstRequest,
                                                WebViewHandlers handlers)
 {
-    auto *view = new EngineWebView(&persistentProfile, &downloads, firstRequest, handlers, parent);
+    auto *view = new EngineWebView(&persistentProfile, &downloads, &activity, firstRequest,
+                                   handlers, parent);
     views.removeAll(nullptr);
     views.append(view);
     handlers.created(view);

@@ -14,7 +14,8 @@ class EngineWebView;
 // user's Downloads folder.
 class EngineWebViewComponent : public WebViewComponent {
 public:
-    // `clock`: the time the downloads' rules go by; the program's own clock where none is given.
+    // `clock`: the time the rules of downloads and of what goes to the system go by; the
+    // program's own clock where none is given.
     explicit EngineWebViewComponent(UserActivity::Clock clock = {});
 
     QWebEngineProfile &profile() { return persistentProfile; }
@@ -27,6 +28,7 @@ public:
 
 private:
     QWebEngineProfile persistentProfile;
+    UserActivity activity;
     DownloadSaver downloads;
     QList<QPointer<EngineWebView>> views;
 };
