@@ -264,6 +264,18 @@ void NavigationPolicyTest::askerName_data()
                                         << "localhost";
     QTest::newRow("no host") << "data:text/html,x"
                              << "data:text/html,x";
+    QTest::newRow("a Cyrillic look-alike of the service's name")
+        << "https://app.tarnw\u0435ll.example.com/"
+        << "app.xn--tarnwll-chg.example.com";
+    QTest::newRow("the same written in its xn-- form") << "https://app.xn--tarnwll-chg.example.com/"
+                                                       << "app.xn--tarnwll-chg.example.com";
+    QTest::newRow("a Greek look-alike") << "https://\u03bfpenai.example/"
+                                        << "xn--penai-qce.example";
+    QTest::newRow("user info before the host is not the host")
+        << "https://app.tarnwell.example.com@evil.example.net/"
+        << "evil.example.net";
+    QTest::newRow("a host in capitals") << "https://APP.Tarnwell.Example.com/"
+                                        << "app.tarnwell.example.com";
 }
 
 void NavigationPolicyTest::askerName()

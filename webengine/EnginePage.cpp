@@ -1,6 +1,7 @@
 #include "webengine/EnginePage.h"
 
 #include "core/Logging.h"
+#include "policy/Askers.h"
 #include "policy/NavigationPolicy.h"
 #include "policy/UserActivity.h"
 #include "webengine/MainFrameRequests.h"
@@ -49,7 +50,7 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
 
     connect(this, &QWebEnginePage::authenticationRequired, this,
             [this](const QUrl &address, QAuthenticator *authenticator) {
-                pageDialogs->signIn(SignInDialog::Asker::Site, address.host(), authenticator);
+                pageDialogs->signIn(SignInDialog::Asker::Site, askerName(address), authenticator);
             });
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
             [this](const QUrl &, QAuthenticator *authenticator, const QString &proxyHost) {

@@ -1,5 +1,6 @@
 #include "webengine/parts/PopUpWindow.h"
 
+#include "policy/Askers.h"
 #include "webengine/parts/BrowserParts.h"
 #include "webengine/parts/PageDialogs.h"
 
@@ -57,6 +58,6 @@ void PopUpWindow::closeAfterDialogs()
 
 void PopUpWindow::handleUrlChanged(const QUrl &url)
 {
-    const QString host = url.host();
+    const QString host = url.host().isEmpty() ? QString() : askerName(url);
     setWindowTitle(host.isEmpty() ? tr("Sign-in window") : host);
 }
