@@ -293,15 +293,25 @@ QMenu *EngineWebView::createContextMenu()
 }
 
 // The engine replaces the widget that takes a page's input (a new window's own, once it is
-// taken in; a renderer's after a crash): where the keyboard was in the page, it follows.
+// taken in; a renderer's after a crash): where the keyboard was in the page, it follows. The
+// new widget becomes the view's focus proxy around the time it is polished, so the focus is
+// looked at once that has been delivered.
 void EngineWebView::childEvent(QChildEvent *event)
 {
     QWebEngineView::childEvent(event);
-    if (event->type() != QEvent::ChildPolished || event->child() != focusProxy())
+    if (event->type() != QEvent::ChildPolished || !event->child()->isWidgetType())
         return;
-    QWidget *focused = window()->focusWidget();
-    if (!focused || focused == this || (isAncestorOf(focused) && !partHasFocus()))
-        setFocus(Qt::OtherFocusReason);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QWidget *proxy = focusProxy();
+            QWidget *focused = window()->focusWidget();
+            if (!proxy || focused == proxy)
+                return;
+            if (!focused || focused == this || (isAncestorOf(focused) && !partHasFocus()))
+                setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 // The user is in one of the view's own parts (typing into the find box, in the downloads).
