@@ -391,11 +391,6 @@ void EngineWebView::reloadFocusingPage()
     triggerPageAction(QWebEnginePage::Reload);
 }
 
-void EngineWebView::handleBrowserCommand(BrowserCommand command)
-{
-    parts->handleCommand(command);
-}
-
 void EngineWebView::focusPageWhenShown()
 {
     if (!std::exchange(focusPageOnLoad, false))

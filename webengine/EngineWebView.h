@@ -1,6 +1,5 @@
 #pragma once
 
-#include "policy/BrowserCommands.h"
 #include "policy/LoadNotification.h"
 #include "screen/WebView.h"
 
@@ -53,9 +52,6 @@ public:
 
     // The engine's context menu without the entries that open developer tools or page source.
     QMenu *createContextMenu();
-
-    // What a key of the browser's own does (WindowKeys gives it).
-    void handleBrowserCommand(BrowserCommand command);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
