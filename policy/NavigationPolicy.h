@@ -7,10 +7,10 @@
 // What becomes of a navigation or a new window that a page asks for. Told the plain facts, so
 // that it is decided, and tested, without the engine.
 //
-// The window has no address bar: whatever it shows looks like the service. So the service's
-// own site stays in it, and so do the sites a page reaches by itself (redirects, form posts, a
-// sign-in through an identity provider); a user's click to another site opens that site in the
-// system's browser. Only web pages become the shown page.
+// The service's own site stays in the window, and so do the sites a page reaches by itself
+// (redirects, form posts, a sign-in through an identity provider), where the bar names them; a
+// user's click to another site opens that site in the system's browser. Only web pages become
+// the shown page.
 enum class NavigationDecision {
     LoadHere,      // the web view follows it (or, for a new window, opens it as a page)
     OpenPopUp,     // a new window of its own: a sign-in pop-up
@@ -32,7 +32,9 @@ struct NavigationFacts {
 };
 
 // A navigation in a page. In the main frame, a followed link goes to the browser when it leads
-// to neither the service's site nor the current page's own; a link to a page that is not on the
+// to neither the service's site nor the current page's own (the binding loads it in the window
+// instead where no user action came right before it: the engine reports a script's navigation
+// as a followed link too); a link to a page that is not on the
 // web (data:, blob:, about:) is refused; what a page does by itself is left to the engine,
 // which refuses such addresses at the top on its own. Mail and phone links that the user
 // follows go to the system; every other scheme is refused, since protocol handlers can start

@@ -98,6 +98,19 @@ const char *const backButtonStyle = R"(
     QToolButton:focus { border-color: white; }
 )";
 
+// The other site's name as an address bar shows it, dark on white, apart from the title; the
+// way back as a white outlined button on the green.
+const char *const siteNameStyle = R"(
+    QLabel { background: white; color: #202020; border-radius: 4px; padding: 4px 8px;
+             margin-left: 12px; margin-right: 4px; }
+)";
+const char *const returnButtonStyle = R"(
+    QToolButton { color: white; border: 1px solid white; border-radius: 4px; padding: 4px 8px; }
+    QToolButton:hover { background: rgba(255, 255, 255, 40); }
+    QToolButton:pressed { background: rgba(255, 255, 255, 72); }
+    QToolButton:focus { border: 2px solid white; }
+)";
+
 } // namespace
 
 TopBar::TopBar(QWidget *parent, const QString &logoFile)
@@ -115,6 +128,7 @@ void TopBar::describe(bool canGoBack, std::function<void()> backAction)
         // No button at all, so that the title starts at the bar's start.
         delete back;
         back = nullptr;
+        keepEveryItemShown();
         return;
     }
     if (!back) {
@@ -129,6 +143,56 @@ void TopBar::describe(bool canGoBack, std::function<void()> backAction)
     back->disconnect(this);
     connect(back, &QAction::triggered, this,
             [backAction = std::move(backAction)] { backAction(); });
+    keepEveryItemShown();
+}
+
+void TopBar::describeSite(const QString &foreignSite, std::function<void()> returnAction)
+{
+    if (foreignSite.isEmpty()) {
+        delete site;
+        delete toService;
+        site = toService = nullptr;
+        keepEveryItemShown();
+        return;
+    }
+    if (!site) {
+        auto *name = new QLabel(this);
+        name->setStyleSheet(QString::fromLatin1(siteNameStyle));
+        name->setTextFormat(Qt::PlainText);
+        name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        site = addWidget(name);
+        toService = addAction(tr("Back to %1").arg(productName()));
+        QWidget *button = widgetForAction(toService);
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setStyleSheet(QString::fromLatin1(returnButtonStyle));
+        button->installEventFilter(this);
+    }
+    QLabel *name = siteName();
+    name->setText(name->fontMetrics().elidedText(foreignSite, Qt::ElideLeft, siteNameWidth));
+    name->setToolTip(foreignSite);
+    name->setAccessibleName(tr("Another site: %1").arg(foreignSite));
+    toService->disconnect(this);
+    connect(toService, &QAction::triggered, this,
+            [returnAction = std::move(returnAction)] { returnAction(); });
+    keepEveryItemShown();
+}
+
+// A tool bar too narrow for its items moves the last ones into an overflow menu: the other
+// site's name is never to go there, so the bar, and the window with it, keeps the width of all
+// it shows.
+void TopBar::keepEveryItemShown()
+{
+    setMinimumWidth(site ? sizeHint().width() : 0);
+}
+
+QLabel *TopBar::siteName() const
+{
+    return site ? static_cast<QLabel *>(widgetForAction(site)) : nullptr;
+}
+
+QWidget *TopBar::returnButton() const
+{
+    return toService ? widgetForAction(toService) : nullptr;
 }
 
 QWidget *TopBar::backButton() const
@@ -140,11 +204,14 @@ QWidget *TopBar::backButton() const
 // Arrows with Alt are the window's (back, forward), not a move of the focus.
 bool TopBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (back && watched == widgetForAction(back) && event->type() == QEvent::KeyPress) {
+    QAction *pressed = back && watched == widgetForAction(back)             ? back
+                       : toService && watched == widgetForAction(toService) ? toService
+                                                                            : nullptr;
+    if (pressed && event->type() == QEvent::KeyPress) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         const int key = keyEvent->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            back->trigger();
+            pressed->trigger();
             return true;
         }
         if ((key == Qt::Key_Left || key == Qt::Key_Right) &&

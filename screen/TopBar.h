@@ -6,10 +6,14 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 
 // The branded bar across the top of the screen: background colour, the back button in the
 // leading slot while the history allows a step back, then the logo and the name. It is
 // described anew from the screen's state on every rebuild and keeps nothing of its own.
+//
+// While the shown page is on another site than the service's, the bar names that site after the
+// title and offers the way back to the service, so that no other site can pass for it.
 //
 // For assistive technology the bar holds two nodes: the name as plain text (the logo beside it
 // is decorative and adds none) and, while shown, the button "Back", which the keyboard reaches
@@ -21,20 +25,33 @@ public:
     static constexpr QRgb background = 0xFF369670;
     static constexpr QSize logoBox{45, 50};
     static constexpr int logoGap = 2;
+    // The widest the other site's name is drawn; a longer one loses its start, not the site
+    // at its end.
+    static constexpr int siteNameWidth = 360;
 
     explicit TopBar(QWidget *parent = nullptr,
                     const QString &logoFile = QStringLiteral(":/assets/images/quelbo_logo.png"));
 
     void describe(bool canGoBack, std::function<void()> backAction);
+    // The site the shown page is on while it is not the service's (empty: the service's own)
+    // and what the way back to the service does.
+    void describeSite(const QString &foreignSite, std::function<void()> returnAction);
 
     // The back button, while it is shown.
     QWidget *backButton() const;
+    // The other site's name and the way back to the service, while they are shown.
+    QLabel *siteName() const;
+    QWidget *returnButton() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void keepEveryItemShown();
+
     QAction *title;
     QAction *back = nullptr; // present exactly while the button is shown
+    QAction *site = nullptr; // present exactly while the page is on another site
+    QAction *toService = nullptr;
 };

@@ -24,9 +24,12 @@ public:
     virtual void queryCanGoBack(QObject *context, std::function<void(bool)> answer) = 0;
     // Moves exactly one entry back in the history; `done` runs once the step has been started.
     virtual void goBack(QObject *context, std::function<void()> done) = 0;
+    // Leaves another site for the service: back to the shown page's latest entry on the
+    // service's site, else to the start address; `done` runs once that has been started.
+    virtual void returnToService(QObject *context, std::function<void()> done) = 0;
 };
 
-// The three notifications a web view sends to the screen that created it.
+// The notifications a web view sends to the screen that created it.
 struct WebViewHandlers {
     // Once, after the view exists and before any load notification of it.
     std::function<void(WebViewHandle *handle)> created;
@@ -36,6 +39,9 @@ struct WebViewHandlers {
     std::function<void(WebViewHandle *handle, const std::optional<QUrl> &address, int code,
                        const QString &description)>
         loadError;
+    // Each time the shown page comes to another site than the service's, or back: the name of
+    // that site as the user is to see it, empty on the service's own.
+    std::function<void(WebViewHandle *handle, const QString &foreignSite)> siteShown;
 };
 
 // Makes web views.

@@ -29,6 +29,9 @@ WebViewPage::WebViewPage(WebViewComponent &component, const QUrl &startUrl, QWid
                                 const QString &description) {
         handleLoadError(handle, address, code, description);
     };
+    handlers.siteShown = [this](WebViewHandle *, const QString &foreignSite) {
+        handleSiteShown(foreignSite);
+    };
     webView = component.createWebView(body, startUrl, std::move(handlers));
     layout->addWidget(webView, 1);
 
@@ -64,6 +67,18 @@ void WebViewPage::handleLoadError(WebViewHandle *, const std::optional<QUrl> &, 
     rebuild();
 }
 
+void WebViewPage::handleSiteShown(const QString &foreignSite)
+{
+    state.foreignSite = foreignSite;
+    rebuild();
+}
+
+void WebViewPage::handleReturnToService()
+{
+    if (state.webViewController)
+        state.webViewController->returnToService(this, [] {});
+}
+
 void WebViewPage::handleBackPressed()
 {
     WebViewHandle *controller = state.webViewController;
@@ -91,11 +106,11 @@ void WebViewPage::keyPressEvent(QKeyEvent *event)
     QMainWindow::keyPressEvent(event);
 }
 
-// Two regions only, so both keys go to the other one. Without a back button the bar has nothing
-// to focus and the focus stays in the page.
+// Two regions only, so both keys go to the other one. Without a button the bar has nothing to
+// focus and the focus stays in the page.
 void WebViewPage::handleFocusRegionSwitch()
 {
-    QWidget *button = topBar->backButton();
+    QWidget *button = topBar->backButton() ? topBar->backButton() : topBar->returnButton();
     if (button && !topBar->isAncestorOf(QApplication::focusWidget()))
         button->setFocus(Qt::ShortcutFocusReason);
     else
@@ -107,5 +122,9 @@ void WebViewPage::rebuild()
     // A button that goes while it has the focus hands it on to the next in the focus chain:
     // the page.
     topBar->describe(state.canGoBack, [this] { handleBackPressed(); });
+    topBar->describeSite(state.foreignSite, [this] { handleReturnToService(); });
+    setWindowTitle(state.foreignSite.isEmpty()
+                       ? productName()
+                       : tr("%1 - %2").arg(state.foreignSite, productName()));
     Q_EMIT rebuilt();
 }

@@ -7,7 +7,8 @@
 class TopBar;
 
 // The one screen, a window of its own: the top bar over the web view. It keeps whether the web
-// view's history allows a step back, which the bar shows as its back button.
+// view's history allows a step back, which the bar shows as its back button, and which other
+// site the shown page is on, which the bar and the window's title name.
 class WebViewPage : public QMainWindow {
     Q_OBJECT
 
@@ -15,8 +16,12 @@ public:
     WebViewPage(WebViewComponent &component, const QUrl &startUrl, QWidget *parent = nullptr);
 
     bool canGoBack() const { return state.canGoBack; }
+    // The other site the shown page is on; empty while it is on the service's.
+    QString foreignSite() const { return state.foreignSite; }
     // The back button's action: one step back, if the history still allows it.
     void handleBackPressed();
+    // The bar's way back from another site.
+    void handleReturnToService();
 
 Q_SIGNALS:
     // The screen was described anew from its state.
@@ -31,6 +36,7 @@ private:
     void handleLoadStop(WebViewHandle *handle, const std::optional<QUrl> &address);
     void handleLoadError(WebViewHandle *handle, const std::optional<QUrl> &address, int code,
                          const QString &description);
+    void handleSiteShown(const QString &foreignSite);
     // F6 and Shift+F6: the keyboard focus moves between the page and the bar.
     void handleFocusRegionSwitch();
     void rebuild();
@@ -38,6 +44,7 @@ private:
     struct State {
         WebViewHandle *webViewController = nullptr; // not owned: the view belongs to the component
         bool canGoBack = false;
+        QString foreignSite;
     };
     State state;
     TopBar *topBar;

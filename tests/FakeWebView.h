@@ -20,6 +20,8 @@ public:
         commands.append({context, std::move(done)});
     }
 
+    void returnToService(QObject *, std::function<void()>) override { ++returnsToService; }
+
     int pendingQueries() const { return int(queries.size()); }
     int pendingCommands() const { return int(commands.size()); }
 
@@ -49,6 +51,7 @@ public:
     }
 
     int stepsBack = 0;
+    int returnsToService = 0;
 
 private:
     template <typename... Arguments> struct Pending {

@@ -1,5 +1,6 @@
 // Faults and hostile pages on the real engine: what the web view does by itself.
 #include "policy/downloads/AutomaticDownloads.h"
+#include "screen/TopBar.h"
 #include "screen/WebViewPage.h"
 #include "support/DialogAnswers.h"
 #include "support/EngineTestMain.h"
@@ -19,6 +20,7 @@
 #include <QDesktopServices>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
@@ -80,6 +83,8 @@ private Q_SLOTS:
     void closingAsksEveryPageFromTheTop();
     void reloadKeys_data();
     void reloadKeys();
+    void anotherSiteIsNamedInTheBar_data();
+    void anotherSiteIsNamedInTheBar();
     void newWindowsAndSchemes_data();
     void newWindowsAndSchemes();
     void downloads_data();
@@ -122,6 +127,17 @@ void EngineFaults::initTestCase()
     QVERIFY(server.listen());
     server.route("/plain.txt", HttpResponse{200, "text/plain", {}, "plain text"});
     server.route("/attachment", &TestHttpsServer::attachment);
+    server.route("/redirect", [](const HttpRequest &request) {
+        const QByteArray to =
+            QUrlQuery(request.target).queryItemValue("to", QUrl::FullyDecoded).toUtf8();
+        return HttpResponse{302, "text/html", {{"Location", to}}, {}};
+    });
+    server.route("/refresh", [this](const HttpRequest &) {
+        const QByteArray to = u"https://127.0.0.1:%1/page2.html"_s.arg(server.port()).toUtf8();
+        return HttpResponse{
+            200, "text/html", {}, "<meta http-equiv=refresh content=\"0; url=" + to + "\">"};
+    });
+    server.route("/posted", HttpResponse{200, "text/html", {}, "<h1>Sign in again</h1>"});
     for (const char *scheme : {"mailto", "tel", "calc", "file", "https", "http"})
         QDesktopServices::setUrlHandler(scheme, this, "handleUrl");
     // The program's refusals are logged at debug level; some rows wait for them.
@@ -609,14 +625,75 @@ void EngineFaults::newWindowsAndSchemes_data()
     QTest::newRow("mailto: by script, no click (the engine refuses)")
         << "script:location.href = 'mailto:x@example.com'"
         << "/faults.html" << QStringList{} << QString();
-    const QString noAction = u"Refused to hand a https: address over without the user's action"_s;
-    QTest::newRow("another site by script from a timer, no user action: nothing leaves")
-        << "script:for (let i = 0; i < 10; ++i) setTimeout(() => { location.href = "
-           "location.href.replace('localhost', '127.0.0.1'); }, 1500 + 50 * i)"
-        << "/faults.html" << QStringList{} << noAction;
-    QTest::newRow("one click, ten times to another site: the browser gets one")
-        << "tenAway"
-        << "/faults.html" << QStringList{"OTHERFAULTS"} << noAction;
+}
+
+// Each row: how the service's page gets to 127.0.0.1, another site, and which addresses the
+// browser got meanwhile.
+void EngineFaults::anotherSiteIsNamedInTheBar_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("how"); // an element to click, or "script:" and what it runs
+    QTest::addColumn<int>("handed");
+    QTest::newRow("a link of the service that redirects") << "/away.html"
+                                                          << "redirect" << 0;
+    QTest::newRow("a form of the service that posts to the other site") << "/away.html"
+                                                                        << "submit" << 0;
+    QTest::newRow("a meta refresh, replacing its entry")
+        << "/away.html"
+        << "script:location.href = '/refresh'" << 0;
+    QTest::newRow("the page's own script from a timer, ten times, no user action")
+        << "/away.html"
+        << "script:for (let i = 0; i < 10; ++i) setTimeout(() => { location.href = otherSite + "
+           "'/page2.html'; }, 1500 + 50 * i)"
+        << 0;
+    QTest::newRow("one click, ten times: the browser gets one, the page goes on by itself")
+        << "/away.html"
+        << "tenAway" << 1;
+    QTest::newRow("the first page replaces itself: the way back is the start address")
+        << "/away.html?replace" << QString() << 0;
+}
+
+void EngineFaults::anotherSiteIsNamedInTheBar()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, how);
+    QFETCH(int, handed);
+
+    ShownScreen screen(component, server.url(start));
+    auto *bar = screen.page.findChild<TopBar *>();
+    QVERIFY(bar);
+    if (!how.isEmpty()) {
+        QVERIFY(screen.rebuiltTimes(1));
+        QCOMPARE(bar->siteName(), nullptr);
+        QCOMPARE(screen.page.windowTitle(), u"Tarnwell"_s);
+        screen.page.activateWindow();
+        if (how.startsWith(u"script:"_s))
+            evaluate(screen.view, how.mid(7));
+        else
+            clickInPage(screen.view, centreOfElement(screen.view, how), Qt::LeftButton,
+                        QPoint(600, 400));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().host(), u"127.0.0.1"_s, 15000);
+    const QString other = u"127.0.0.1"_s;
+    QTRY_VERIFY_WITH_TIMEOUT(bar->siteName(), 15000);
+    QCOMPARE(bar->siteName()->text(), other);
+    QTRY_VERIFY(bar->siteName()->isVisible());
+    QCOMPARE(screen.page.windowTitle(), other + u" - Tarnwell"_s);
+    QCOMPARE(screen.page.foreignSite(), other);
+    QTest::qWait(1500); // the rest of the page's changes of address
+    QCOMPARE(screen.view->url().host(), other);
+    QCOMPARE(handedToSystem.size(), handed);
+
+    // The way back leads to the service's page the user was on, or to the start address.
+    QVERIFY(bar->returnButton());
+    QTest::mouseClick(bar->returnButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().host(), u"localhost"_s, 15000);
+    QCOMPARE(screen.view->url().path(), u"/away.html"_s);
+    QCOMPARE(screen.view->history()->canGoForward(), !start.contains(u'?'));
+    QTRY_COMPARE_WITH_TIMEOUT(bar->siteName(), nullptr, 15000);
+    QCOMPARE(bar->returnButton(), nullptr);
+    QCOMPARE(screen.page.windowTitle(), u"Tarnwell"_s);
+    QCOMPARE(screen.page.foreignSite(), QString());
 }
 
 void EngineFaults::newWindowsAndSchemes()

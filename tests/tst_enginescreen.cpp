@@ -392,6 +392,8 @@ void EngineScreen::windowItsOpenerWritesInto()
     QCOMPARE(engineView(screen)->pageCount(), popUp ? 1 : 2);
     // The user resizes its window: the page lays out again, and is still there.
     QWidget *window = writtenView()->window();
+    // The blank window is its opener's: the service's.
+    QCOMPARE(window->windowTitle(), popUp ? u"localhost"_s : u"Tarnwell"_s);
     window->resize(window->size() + QSize(120, 80));
     QTRY_COMPARE(writtenView()->size().width(), window->width());
     QCOMPARE(evaluate(writtenView(), "innerWidth").toInt(), window->width());

@@ -1,9 +1,11 @@
 // The screen's own logic against a fake web view whose answers the test releases.
 #include "FakeWebView.h"
+#include "screen/TopBar.h"
 #include "screen/WebViewPage.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -23,6 +25,7 @@ private Q_SLOTS:
     void focusRegionKeys_data();
     void focusRegionKeys();
     void focusReturnsToThePageWhenTheButtonGoes();
+    void anotherSiteIsNamedWithAWayBack();
     void backKeys_data();
     void backKeys();
 };
@@ -310,6 +313,41 @@ void WebViewPageTest::focusReturnsToThePageWhenTheButtonGoes()
     screen.view.answerQuery(0, false);
     QCOMPARE(screen.focus(), "page");
     QTRY_COMPARE(screen.backButton(), nullptr);
+    QCOMPARE(screen.focus(), "page");
+}
+
+// While the shown page is on another site, the bar and the title name it and the bar offers the
+// way back, which the keyboard reaches too; a name too long for the bar keeps its end, the site.
+void WebViewPageTest::anotherSiteIsNamedWithAWayBack()
+{
+    ActiveScreen screen(false);
+    auto *bar = screen.page.findChild<TopBar *>();
+    QSignalSpy rebuilds(&screen.page, &WebViewPage::rebuilt);
+    QCOMPARE(bar->siteName(), nullptr);
+
+    screen.component.handlers.siteShown(&screen.view, "signin.other.example.net");
+    QCOMPARE(rebuilds.size(), 1);
+    QCOMPARE(screen.page.windowTitle(), "signin.other.example.net - Tarnwell");
+    QVERIFY(bar->siteName());
+    QCOMPARE(bar->siteName()->text(), "signin.other.example.net");
+    QTRY_VERIFY(bar->returnButton()->isVisible());
+    QTest::keyClick(screen.page.windowHandle(), Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), bar->returnButton());
+    QTest::keyClick(screen.page.windowHandle(), Qt::Key_Return);
+    QCOMPARE(screen.view.returnsToService, 1);
+
+    const QString longName = QString("a.").repeated(100) + "evil.example.net";
+    screen.component.handlers.siteShown(&screen.view, longName);
+    const QString shown = bar->siteName()->text();
+    QVERIFY2(shown.startsWith(QChar(0x2026)) && shown.endsWith(".evil.example.net"),
+             qPrintable(shown));
+    QVERIFY(bar->siteName()->sizeHint().width() <= TopBar::siteNameWidth + 40);
+    QCOMPARE(bar->siteName()->toolTip(), longName);
+
+    screen.component.handlers.siteShown(&screen.view, QString());
+    QCOMPARE(screen.page.windowTitle(), "Tarnwell");
+    QCOMPARE(bar->siteName(), nullptr);
+    QCOMPARE(bar->returnButton(), nullptr);
     QCOMPARE(screen.focus(), "page");
 }
 

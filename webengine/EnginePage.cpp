@@ -74,9 +74,10 @@ void EnginePage::reloadSendingTheFormAgain()
 // and crashes the program. Starting this page's own web contents first (running a script does,
 // without a load) computes the page's preferences and schedules their apply, which then lands on
 // the adopted window.
-void EnginePage::openNewWindow(QWebEngineNewWindowRequest &request)
+void EnginePage::openNewWindow(QWebEngineNewWindowRequest &request, const QUrl &opener)
 {
     opening = request.requestedUrl();
+    openerAddress = opener;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     runJavaScript(QStringLiteral("0"));
 #endif
@@ -148,13 +149,21 @@ bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
     case NavigationDecision::LoadHere:
         return true;
     case NavigationDecision::SystemBrowser:
-        if (userHandsOver(url))
+        if (userHandsOver()) {
             QDesktopServices::openUrl(url);
-        return false;
+            return false;
+        }
+        // Without the user's action the page goes there itself, in the window, where the bar
+        // names the other site.
+        qCDebug(tarnwellLog, "Another site loads in the window: the user did not act");
+        return true;
     case NavigationDecision::HandToSystem:
         if (const std::optional<QUrl> address = addressForSystemHandler(url)) {
-            if (userHandsOver(url))
+            if (userHandsOver())
                 QDesktopServices::openUrl(*address);
+            else
+                qCDebug(tarnwellLog, "Refused to hand a %s: address over without the user's action",
+                        qUtf8Printable(url.scheme()));
             return false;
         }
         break;
@@ -168,13 +177,9 @@ bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
 
 // The engine reports a script's navigation after a load as a followed link too: only one that
 // comes right after the user's own click or key press, one per action, is the user's.
-bool EnginePage::userHandsOver(const QUrl &url)
+bool EnginePage::userHandsOver()
 {
-    if (activity && activity->takeAction(handOverAfterActionMs))
-        return true;
-    qCDebug(tarnwellLog, "Refused to hand a %s: address over without the user's action",
-            qUtf8Printable(url.scheme()));
-    return false;
+    return activity && activity->takeAction(handOverAfterActionMs);
 }
 
 // A new window that the rules let through becomes a page of the engine's own, so that its

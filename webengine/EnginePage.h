@@ -33,9 +33,12 @@ public:
     bool isFormPostAnswer() const { return showsFormPostAnswer; }
     // The user said to send the form again: reloads once with it.
     void reloadSendingTheFormAgain();
-    // Takes in the new window of `request` (the page is newly made for it): its first
-    // navigation was decided when the window was let through.
-    void openNewWindow(QWebEngineNewWindowRequest &request);
+    // Takes in the new window of `request` (the page is newly made for it), which the page at
+    // `opener` asked for: its first navigation was decided when the window was let through.
+    void openNewWindow(QWebEngineNewWindowRequest &request, const QUrl &opener);
+    // The page that opened this one (none for the window's first page): it answers for the
+    // page while it shows no origin of its own.
+    QUrl madeBy() const { return openerAddress; }
     // Whether the page has shown a document of its own (anything but a first about:blank).
     bool hasShownDocument() const { return shownDocument; }
     // Its questions; while one waits in its own event loop, the page is not to be deleted.
@@ -74,6 +77,7 @@ private:
     QUrl service;
     UserActivity *activity;
     QUrl opening;
+    QUrl openerAddress;
     MainFrameRequests *mainFrameRequests;
     PageDialogs *pageDialogs;
     bool showsFormPostAnswer = false;
@@ -83,7 +87,7 @@ private:
 
     void handleNewWindowRequested(QWebEngineNewWindowRequest &request);
     // Whether the address may go to the system now: the user has just acted.
-    bool userHandsOver(const QUrl &url);
+    bool userHandsOver();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     void handlePermissionRequested(QWebEnginePermission permission);
 #else

@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "policy/PageStackPolicy.h"
+#include "policy/ShownSite.h"
 #include "webengine/CloseGuard.h"
 #include "webengine/EngineLoadReport.h"
 #include "webengine/EnginePage.h"
@@ -21,9 +22,11 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
+
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
+#include <algorithm>
 
 EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *downloads,
                              UserActivity *activity, const QUrl &service, WebViewHandlers handlers,
@@ -71,8 +74,13 @@ EnginePage *EngineWebView::makePage()
         if (page == shownPage())
             handleFormResendAsked();
     });
-    connect(page, &EnginePage::newPageRequested, this, &EngineWebView::handleNewPageRequested);
-    connect(page, &EnginePage::popUpRequested, this, &EngineWebView::handlePopUpRequested);
+    connect(page, &EnginePage::newPageRequested, this,
+            [this, page](QWebEngineNewWindowRequest &request) {
+                handleNewPageRequested(page, request);
+            });
+    connect(
+        page, &EnginePage::popUpRequested, this,
+        [this, page](QWebEngineNewWindowRequest &request) { handlePopUpRequested(page, request); });
     connect(page, &QWebEnginePage::windowCloseRequested, this,
             [this, page] { handlePageAskedToClose(page); });
     connect(page, &EnginePage::leaveQuestionComing, this,
@@ -113,7 +121,18 @@ void EngineWebView::showPage(EnginePage *page)
     QToolTip::hideText();
     setFocus(Qt::OtherFocusReason);
     parts->follow(url());
+    reportShownSite();
     reportShownPage();
+}
+
+// The screen hears of each move of the shown page between the service's site and another.
+void EngineWebView::reportShownSite()
+{
+    const QString site = foreignSiteName(url(), shownPage()->madeBy(), service);
+    if (site == std::exchange(reportedSite, site))
+        return;
+    if (handlers.siteShown)
+        handlers.siteShown(this, site);
 }
 
 void EngineWebView::reportShownPage()
@@ -181,17 +200,45 @@ void EngineWebView::goBack(QObject *context, std::function<void()> done)
         Qt::QueuedConnection);
 }
 
+// The shown page's latest entry on the service's site, else the start address in the shown
+// page.
+void EngineWebView::returnToService(QObject *context, std::function<void()> done)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [view = QPointer<EngineWebView>(this), done = std::move(done)] {
+            if (!view) {
+                reportUnhandledAsyncError(QStringLiteral("return to the service"),
+                                          QStringLiteral("the web view is gone"));
+                return;
+            }
+            QWebEngineHistory *history = view->history();
+            QList<QWebEngineHistoryItem> back = history->backItems(history->count());
+            std::reverse(back.begin(), back.end());
+            QList<QUrl> addresses;
+            for (const QWebEngineHistoryItem &item : std::as_const(back))
+                addresses.append(item.url());
+            const int entry = nearestServiceEntry(addresses, view->service);
+            if (entry >= 0)
+                history->goToItem(back.at(entry));
+            else
+                view->load(view->service);
+            done();
+        },
+        Qt::QueuedConnection);
+}
+
 void EngineWebView::closeWithoutAsking()
 {
     closeGuard->closeWithoutAsking();
 }
 
 // The new window becomes a real page of the engine, shown on top of the one that opened it.
-void EngineWebView::handleNewPageRequested(QWebEngineNewWindowRequest &request)
+void EngineWebView::handleNewPageRequested(EnginePage *opener, QWebEngineNewWindowRequest &request)
 {
     const PageStackStep step = pageStackStep(PageStackEvent::NewPageOpened, pages->facts());
     EnginePage *page = makePage();
-    page->openNewWindow(request);
+    page->openNewWindow(request, opener->url());
     pages->push(page);
     if (step == PageStackStep::PushDroppingOldest)
         pages->dropOldest();
@@ -199,12 +246,12 @@ void EngineWebView::handleNewPageRequested(QWebEngineNewWindowRequest &request)
 }
 
 // A sign-in pop-up: a page of the same rules in a window of its own, over this one.
-void EngineWebView::handlePopUpRequested(QWebEngineNewWindowRequest &request)
+void EngineWebView::handlePopUpRequested(EnginePage *opener, QWebEngineNewWindowRequest &request)
 {
     auto *page = new EnginePage(profile, service, activity, nullptr);
-    auto *popUp = new PopUpWindow(page, page->dialogs(), request.requestedUrl(),
+    auto *popUp = new PopUpWindow(page, page->dialogs(), request.requestedUrl(), opener->url(),
                                   request.requestedGeometry().size(), window());
-    page->openNewWindow(request);
+    page->openNewWindow(request, opener->url());
     popUpPages.removeAll(nullptr);
     popUpPages.append(page);
     popUp->show();
@@ -363,6 +410,7 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
 void EngineWebView::handleUrlChanged()
 {
     parts->follow(url());
+    reportShownSite();
     const int steps = withinDocumentSteps(documentLoading, reportedPosition, historyPosition());
     for (int step = 0; step < steps; ++step)
         reportShownPage();

@@ -44,6 +44,7 @@ public:
 
     void queryCanGoBack(QObject *context, std::function<void(bool)> answer) override;
     void goBack(QObject *context, std::function<void()> done) override;
+    void returnToService(QObject *context, std::function<void()> done) override;
 
     // The next close of the window goes through without asking the page (an end from outside).
     void closeWithoutAsking();
@@ -63,12 +64,13 @@ private:
     void showPage(EnginePage *page);
     void returnToOpener();
     void reportShownPage();
+    void reportShownSite();
     HistoryPosition historyPosition() const;
 
     void handleLoadingChanged(const QWebEngineLoadingInfo &info);
     void handleUrlChanged();
-    void handleNewPageRequested(QWebEngineNewWindowRequest &request);
-    void handlePopUpRequested(QWebEngineNewWindowRequest &request);
+    void handleNewPageRequested(EnginePage *opener, QWebEngineNewWindowRequest &request);
+    void handlePopUpRequested(EnginePage *opener, QWebEngineNewWindowRequest &request);
     void handlePageAskedToClose(EnginePage *page);
     bool partHasFocus() const;
     void handleLeaveQuestionComing(EnginePage *page);
@@ -95,6 +97,7 @@ private:
     // Where the shown page's history stood at the last report, to tell a step within one
     // document (the position moves) from a replaceState() (it stays).
     HistoryPosition reportedPosition;
+    QString reportedSite;         // the other site the screen was last told of
     bool documentLoading = false; // a load of a new document is under way
     bool focusPageOnLoad = true;
 

@@ -1,6 +1,7 @@
 #include "webengine/parts/PopUpWindow.h"
 
 #include "policy/Askers.h"
+#include "policy/ShownSite.h"
 #include "webengine/parts/BrowserParts.h"
 #include "webengine/parts/PageDialogs.h"
 
@@ -11,9 +12,10 @@
 #include <QWebEngineView>
 
 PopUpWindow::PopUpWindow(QWebEnginePage *page, PageDialogs *dialogs, const QUrl &address,
-                         QSize askedSize, QWidget *owner)
+                         const QUrl &opener, QSize askedSize, QWidget *owner)
     : QWidget(owner, Qt::Window)
     , owner(owner)
+    , opener(opener)
     , popUpPage(page)
     , dialogs(dialogs)
     , view(new QWebEngineView(this))
@@ -56,8 +58,9 @@ void PopUpWindow::closeAfterDialogs()
     dialogs->afterDialogs(this, [this] { close(); });
 }
 
+// A blank window that its opener writes into is the opener's.
 void PopUpWindow::handleUrlChanged(const QUrl &url)
 {
-    const QString host = url.host().isEmpty() ? QString() : askerName(url);
-    setWindowTitle(host.isEmpty() ? tr("Sign-in window") : host);
+    const QUrl answering = addressAnsweringFor(url, opener);
+    setWindowTitle(answering.host().isEmpty() ? tr("Sign-in window") : askerName(answering));
 }

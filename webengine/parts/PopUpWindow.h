@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSize>
+#include <QUrl>
 #include <QWidget>
 
 class PageDialogs;
@@ -10,7 +11,8 @@ class QWebEngineView;
 // A pop-up window that a page opened from a user's action, as identity providers' sign-in
 // buttons do: a real page of the engine on the same profile and under the same rules, whose
 // opener is the page that asked. No bar, no back button; its caption names the host of its
-// page, so that the user sees who asks for a password. It has the browser's parts of the main
+// page (of its opener while it is a blank page the opener writes into), so that the user sees
+// who asks for a password. It has the browser's parts of the main
 // window (BrowserParts): reload, find, zoom, printing, full screen. It closes when its page calls
 // window.close(), and with the window that owns it; never under one of its page's dialogs.
 class PopUpWindow : public QWidget {
@@ -21,10 +23,11 @@ public:
     static constexpr QSize defaultSize{500, 600};
     static constexpr QSize largestSize{1200, 900};
 
-    // Takes `page` (and its `dialogs`) over, which is to open `address`; `askedSize`: the size
-    // the opener asked for. Shown once its page has been given its request.
-    PopUpWindow(QWebEnginePage *page, PageDialogs *dialogs, const QUrl &address, QSize askedSize,
-                QWidget *owner);
+    // Takes `page` (and its `dialogs`) over, which is to open `address` for the page at
+    // `opener`; `askedSize`: the size the opener asked for. Shown once its page has been given
+    // its request.
+    PopUpWindow(QWebEnginePage *page, PageDialogs *dialogs, const QUrl &address, const QUrl &opener,
+                QSize askedSize, QWidget *owner);
 
     QWebEnginePage *page() const { return popUpPage; }
 
@@ -36,6 +39,7 @@ private:
     void closeAfterDialogs();
 
     QWidget *owner;
+    QUrl opener;
     QWebEnginePage *popUpPage;
     PageDialogs *dialogs;
     QWebEngineView *view;
