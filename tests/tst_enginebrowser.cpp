@@ -666,7 +666,9 @@ void EngineBrowser::fullScreen()
         return nullptr;
     };
     QTRY_VERIFY(notice());
-    QCOMPARE(notice()->text(), u"localhost is now full screen\nPress Esc to leave full screen"_s);
+    QCOMPARE(
+        notice()->text(),
+        u"localhost:%1 is now full screen\nPress Esc to leave full screen"_s.arg(server.port()));
     QVERIFY(screen.view->rect().contains(notice()->geometry()));
     if (QTest::currentDataTag() == QByteArray("normal window, Esc"))
         QTRY_COMPARE_WITH_TIMEOUT(notice(), nullptr, FullScreenMode::noticeMs + 2000);
@@ -723,7 +725,8 @@ void EngineBrowser::signInPrompt()
     for (int index = 0; index < signIn.requestsWhileOpen.size(); ++index)
         QCOMPARE(signIn.requestsWhileOpen[index], index + 1);
     const QString headings = signIn.labels.constFirst().join(" | ");
-    QVERIFY2(headings.contains("localhost asks you to sign in"), qPrintable(headings));
+    QVERIFY2(headings.contains(u"localhost:%1 asks you to sign in"_s.arg(privateServer.port())),
+             qPrintable(headings));
     // The realm as the server's own words, its markup shown as text.
     QVERIFY2(headings.contains(u"The server says: \u201cStaff <b>area</b>\u201d"_s),
              qPrintable(headings));
@@ -958,7 +961,8 @@ void EngineBrowser::pageDialogsNameTheSite()
 {
     ShownScreen screen(component, server.url("/browser.html"));
     openBrowserPage(screen);
-    DialogAnswers alerts(u"localhost says"_s, u"OK"_s);
+    const QString says = u"localhost:%1 says"_s.arg(server.port());
+    DialogAnswers alerts(says, u"OK"_s);
     evaluate(screen.view, "alert('<b>Saved</b>')");
     QCOMPARE(alerts.asked, QStringList{"<b>Saved</b>"});
     QCOMPARE(evaluate(screen.view, "confirm('Delete it?')").toBool(), true);
@@ -979,7 +983,20 @@ void EngineBrowser::pageDialogsNameTheSite()
     });
     answering.start();
     QCOMPARE(evaluate(screen.view, "prompt('Your name?', 'someone')").toString(), "Ann");
-    QCOMPARE(promptTitle, "localhost says");
+    QCOMPARE(promptTitle, says);
+
+    // A frame without an origin of its own asks in its page's name (were it unnamed, the
+    // second answerer takes it and the row fails instead of waiting).
+    DialogAnswers unnamed(u" says"_s, u"OK"_s);
+    for (const QString &frame : {u"src: 'data:text/html,<script>alert(1)</script>'"_s,
+                                 u"sandbox: 'allow-scripts allow-modals', "
+                                 u"srcdoc: '<script>alert(2)</script>'"_s})
+        evaluate(screen.view, u"document.body.appendChild(Object.assign("
+                              u"document.createElement('iframe'), {%1}))"_s.arg(frame));
+    QTRY_COMPARE_WITH_TIMEOUT(alerts.asked.size() + unnamed.asked.size(), 4, 15000);
+    QStringList fromFrames = alerts.asked.mid(2);
+    fromFrames.sort(); // the frames load side by side
+    QCOMPARE(fromFrames, QStringList({"1", "2"}));
 }
 
 // A proxy that asks for a password: the dialog names it; while it is open the proxy has had

@@ -384,7 +384,7 @@ void EngineFaults::closingAsksWhereThePageAsks()
     QCOMPARE(leaving.asked.size(), noQuestion ? 0 : answers.size());
     // The question says which site asks.
     for (const QString &asked : std::as_const(leaving.asked))
-        QCOMPARE(asked, u"localhost says"_s);
+        QCOMPARE(asked, u"localhost:%1 says"_s.arg(server.port()));
 }
 
 // A redirect loop ends in an error that another try cannot mend: requested for one load only.
@@ -495,7 +495,7 @@ void EngineFaults::leavingIsAskedOneWay()
         QCOMPARE(evaluate(view, "document.getElementById('text').value.trim()").toString(),
                  QString());
     }
-    QCOMPARE(answers.asked, QStringList(2, u"localhost says"_s));
+    QCOMPARE(answers.asked, QStringList(2, u"localhost:%1 says"_s.arg(server.port())));
     QCOMPARE(answers.defaults, QStringList(2, u"Stay"_s));
 }
 
@@ -674,14 +674,14 @@ void EngineFaults::anotherSiteIsNamedInTheBar()
                         QPoint(600, 400));
     }
     QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().host(), u"127.0.0.1"_s, 15000);
-    const QString other = u"127.0.0.1"_s;
+    const QString other = u"127.0.0.1:%1"_s.arg(server.port());
     QTRY_VERIFY_WITH_TIMEOUT(bar->siteName(), 15000);
     QCOMPARE(bar->siteName()->text(), other);
     QTRY_VERIFY(bar->siteName()->isVisible());
     QCOMPARE(screen.page.windowTitle(), other + u" - Tarnwell"_s);
     QCOMPARE(screen.page.foreignSite(), other);
     QTest::qWait(1500); // the rest of the page's changes of address
-    QCOMPARE(screen.view->url().host(), other);
+    QCOMPARE(screen.view->url().host(), u"127.0.0.1"_s);
     QCOMPARE(handedToSystem.size(), handed);
 
     // The way back leads to the service's page the user was on, or to the start address.
@@ -802,7 +802,8 @@ void EngineFaults::downloads()
     };
     if (!answer.isEmpty()) {
         QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 1, 15000);
-        QVERIFY2(asked.constFirst().contains(u"localhost"_s), qPrintable(asked.constFirst()));
+        QVERIFY2(asked.constFirst().contains(u"from localhost:%1 is"_s.arg(server.port())),
+                 qPrintable(asked.constFirst()));
     }
     // Saved, or discarded and broken off: the file is where it ends up.
     QTRY_COMPARE_WITH_TIMEOUT(offered.size(), 1, 15000);

@@ -393,7 +393,7 @@ void EngineScreen::windowItsOpenerWritesInto()
     // The user resizes its window: the page lays out again, and is still there.
     QWidget *window = writtenView()->window();
     // The blank window is its opener's: the service's.
-    QCOMPARE(window->windowTitle(), popUp ? u"localhost"_s : u"Tarnwell"_s);
+    QCOMPARE(window->windowTitle(), popUp ? u"localhost:%1"_s.arg(server.port()) : u"Tarnwell"_s);
     window->resize(window->size() + QSize(120, 80));
     QTRY_COMPARE(writtenView()->size().width(), window->width());
     QCOMPARE(evaluate(writtenView(), "innerWidth").toInt(), window->width());
@@ -493,7 +493,7 @@ void EngineScreen::signInPopUpTellsItsOpenerAndCloses()
     };
     click(screen, "signin");
     QTRY_VERIFY_WITH_TIMEOUT(popUp(), 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(popUp()->windowTitle(), u"127.0.0.1"_s, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(popUp()->windowTitle(), u"127.0.0.1:%1"_s.arg(server.port()), 15000);
     QCOMPARE(screen.view->url().path(), u"/opener.html"_s); // the application stays
     QCOMPARE(engineView(screen)->pageCount(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(popUp(), nullptr, 15000);

@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "policy/Askers.h"
+#include "policy/ShownSite.h"
 #include "policy/Sites.h"
 #include "policy/downloads/DownloadFileNames.h"
 #include "policy/downloads/ProgramFiles.h"
@@ -24,10 +25,12 @@ DownloadSaver::DownloadSaver(const QString &folder, UserActivity::Clock clock, Q
 
 namespace {
 
-// The page a download was asked for from, or where it has none, the download's own address.
+// The page a download was asked for from, or where it shows none of its own (a new window
+// that only downloads), the download's own address: a blob: address names its site.
 QUrl requestedFrom(const QWebEngineDownloadRequest *download)
 {
-    return download->page() ? download->page()->url() : download->url();
+    const QUrl page = download->page() ? download->page()->url() : QUrl();
+    return addressAnsweringFor(page, addressAnsweringFor(download->url(), QUrl()));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "webengine/parts/PageDialogs.h"
 
 #include "policy/Askers.h"
+#include "policy/ShownSite.h"
 #include "webengine/parts/Questions.h"
 
 #include <QAuthenticator>
@@ -12,16 +13,10 @@
 
 namespace {
 
-QString saysCaption(const QUrl &origin)
-{
-    return QObject::tr("%1 says").arg(askerName(origin));
-}
-
-QMessageBox *pageMessage(const QUrl &origin, const QString &message,
+QMessageBox *pageMessage(const QString &caption, const QString &message,
                          QMessageBox::StandardButtons buttons, QWidget *parent)
 {
-    auto *box =
-        new QMessageBox(QMessageBox::NoIcon, saysCaption(origin), QString(), buttons, parent);
+    auto *box = new QMessageBox(QMessageBox::NoIcon, caption, QString(), buttons, parent);
     box->setTextFormat(Qt::PlainText);
     box->setText(message);
     return box;
@@ -44,6 +39,12 @@ PageDialogs::~PageDialogs()
             question->close();
         }
     }
+}
+
+// A frame without an origin of its own (data:, a sandbox) asks in the name of its page.
+QString PageDialogs::saysCaption(const QUrl &origin) const
+{
+    return tr("%1 says").arg(askerName(addressAnsweringFor(origin, page->url())));
 }
 
 QWidget *PageDialogs::dialogParent() const
@@ -77,7 +78,7 @@ void PageDialogs::afterDialogs(QObject *context, std::function<void()> then)
 
 void PageDialogs::alert(const QUrl &origin, const QString &message)
 {
-    QMessageBox *box = pageMessage(origin, message, QMessageBox::Ok, dialogParent());
+    QMessageBox *box = pageMessage(saysCaption(origin), message, QMessageBox::Ok, dialogParent());
     int result = 0;
     if (runNested(box, result))
         delete box;
@@ -85,8 +86,8 @@ void PageDialogs::alert(const QUrl &origin, const QString &message)
 
 bool PageDialogs::confirm(const QUrl &origin, const QString &message)
 {
-    QMessageBox *box =
-        pageMessage(origin, message, QMessageBox::Ok | QMessageBox::Cancel, dialogParent());
+    QMessageBox *box = pageMessage(saysCaption(origin), message,
+                                   QMessageBox::Ok | QMessageBox::Cancel, dialogParent());
     int result = 0;
     if (!runNested(box, result))
         return false;

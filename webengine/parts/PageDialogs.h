@@ -57,6 +57,7 @@ private:
     // Runs `dialog` in an event loop of its own; false where it went under the loop.
     bool runNested(QDialog *dialog, int &result);
     QWidget *dialogParent() const;
+    QString saysCaption(const QUrl &origin) const;
 
     QWebEnginePage *page;
     int openNested = 0;
