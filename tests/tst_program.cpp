@@ -167,7 +167,8 @@ void Program::secondStartHandsOver()
 {
     QProcess first;
     QCOMPARE(start(first).queryItemValue("storage"), u"none"_s);
-    const int requests = int(server.requests().size());
+    // Of the start page: the first window's icon may still come later.
+    const int requests = int(server.requestsFor("/").size());
 
     QProcess second;
     second.setProcessEnvironment(environment);
@@ -181,7 +182,7 @@ void Program::secondStartHandsOver()
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(first.state(), QProcess::Running);
     QTest::qWait(1000);
-    QCOMPARE(server.requests().size(), requests); // the second reached no engine and no page
+    QCOMPARE(server.requestsFor("/").size(), requests); // the second reached no engine, no page
 
     closeWindow(first);
     server.clearRequests();
