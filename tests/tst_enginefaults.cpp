@@ -324,6 +324,16 @@ void EngineFaults::reloadOfAFormAnswerAsksFirst()
             button->click();
     QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/order"), 2, 15000);
     QCOMPARE(server.requestsFor("/order").constLast().method, "POST");
+    QTRY_VERIFY_WITH_TIMEOUT(stops() >= 3 && !view->page()->isLoading(), 15000);
+
+    // The yes held for its one reload: the next asks again. Where the page moves meanwhile,
+    // the question goes and nothing is sent.
+    view->triggerPageAction(QWebEnginePage::Reload);
+    QTRY_VERIFY(question());
+    evaluate(view, "location.hash = 'moved'");
+    QTRY_VERIFY(!question());
+    QTest::qWait(1000);
+    QCOMPARE(server.requestCount("/order"), 2);
 }
 
 // Rows: what the page holds when the window is closed, and the answers given to "Leave site?"

@@ -37,6 +37,8 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
             shownDocument = true;
     });
     connect(this, &QWebEnginePage::newWindowRequested, this, &EnginePage::handleNewWindowRequested);
+    // A step within the document (a fragment, a pushed entry) moves the page too.
+    connect(this, &QWebEnginePage::urlChanged, this, &EnginePage::handleMoved);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     connect(this, &QWebEnginePage::permissionRequested, this,
             &EnginePage::handlePermissionRequested);
@@ -63,10 +65,16 @@ bool EnginePage::lastRequestWasPlainGet() const
     return mainFrameRequests->lastWasPlainGet();
 }
 
-void EnginePage::reloadSendingTheFormAgain()
+void EnginePage::reloadSendingTheFormAgain(FormResend::Question question)
 {
-    formResendConfirmed = true;
-    triggerAction(Reload);
+    if (formResend.confirm(question))
+        triggerAction(Reload);
+}
+
+void EnginePage::handleMoved()
+{
+    formResend.moved();
+    pageDialogs->dropFormResendQuestion();
 }
 
 // Before Qt 6.8 the engine keeps no web preferences for a new window that was never navigated
@@ -138,11 +146,13 @@ bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
     if (isMainFrame && !opening.isEmpty() && std::exchange(opening, QUrl()) == url)
         return true;
     if (isMainFrame && type == NavigationTypeReload && showsFormPostAnswer) {
-        const bool confirmed = std::exchange(formResendConfirmed, false);
-        if (!confirmed) {
-            Q_EMIT formResendAsked();
+        pageDialogs->dropFormResendQuestion();
+        if (!formResend.allowsResend()) {
+            Q_EMIT formResendAsked(formResend.ask());
             return false;
         }
+    } else if (isMainFrame) {
+        handleMoved();
     }
     switch (navigationDecision(
         {url, isMainFrame, type == NavigationTypeLinkClicked, service, this->url()})) {

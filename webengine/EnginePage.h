@@ -1,5 +1,7 @@
 #pragma once
 
+#include "policy/FormResend.h"
+
 #include <QWebEnginePage>
 #include <QtGlobal>
 
@@ -31,8 +33,9 @@ public:
     // a reload would send the form again, so it asks first (formResendAsked) and sends nothing
     // unless the user says so.
     bool isFormPostAnswer() const { return showsFormPostAnswer; }
-    // The user said to send the form again: reloads once with it.
-    void reloadSendingTheFormAgain();
+    // The user said to send the form again to `question`: reloads once with it, unless the
+    // page has moved since it asked.
+    void reloadSendingTheFormAgain(FormResend::Question question);
     // Takes in the new window of `request` (the page is newly made for it), which the page at
     // `opener` asked for: its first navigation was decided when the window was let through.
     void openNewWindow(QWebEngineNewWindowRequest &request, const QUrl &opener);
@@ -59,7 +62,8 @@ Q_SIGNALS:
     void newPageRequested(QWebEngineNewWindowRequest &request);
     // The same for a pop-up window (a sign-in page of an identity provider).
     void popUpRequested(QWebEngineNewWindowRequest &request);
-    void formResendAsked();
+    // The question goes with the page's next move (dropFormResendQuestion).
+    void formResendAsked(FormResend::Question question);
     // The page's beforeunload handler asks whether to leave it: the question is about to show.
     void leaveQuestionComing();
     // The user answered whether to leave the page (true) or to stay.
@@ -81,11 +85,13 @@ private:
     MainFrameRequests *mainFrameRequests;
     PageDialogs *pageDialogs;
     bool showsFormPostAnswer = false;
-    bool formResendConfirmed = false;
+    FormResend formResend;
     bool reloading = false;
     bool shownDocument = false;
 
     void handleNewWindowRequested(QWebEngineNewWindowRequest &request);
+    // The page moves on: a yes to "Send the form again?" no longer holds, and its question goes.
+    void handleMoved();
     // Whether the address may go to the system now: the user has just acted.
     bool userHandsOver();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

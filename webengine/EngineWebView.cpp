@@ -70,9 +70,9 @@ EnginePage *EngineWebView::makePage()
                 if (page == shownPage() && status != QWebEnginePage::NormalTerminationStatus)
                     handleRendererDied();
             });
-    connect(page, &EnginePage::formResendAsked, this, [this, page] {
+    connect(page, &EnginePage::formResendAsked, this, [this, page](FormResend::Question question) {
         if (page == shownPage())
-            handleFormResendAsked();
+            handleFormResendAsked(question);
     });
     connect(page, &EnginePage::newPageRequested, this,
             [this, page](QWebEngineNewWindowRequest &request) {
@@ -417,13 +417,14 @@ void EngineWebView::handleUrlChanged()
 }
 
 // A reload of the answer to a form post would send the form again: the user decides, and by
-// default nothing is sent. The answer counts only for the page that asked, while it is shown.
-void EngineWebView::handleFormResendAsked()
+// default nothing is sent. The answer counts only for the page that asked, while it is shown
+// and has not moved since.
+void EngineWebView::handleFormResendAsked(FormResend::Question question)
 {
     EnginePage *asking = shownPage();
-    asking->dialogs()->askToSendFormAgain([this, asking] {
+    asking->dialogs()->askToSendFormAgain([this, asking, question] {
         if (asking == shownPage())
-            asking->reloadSendingTheFormAgain();
+            asking->reloadSendingTheFormAgain(question);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "policy/FormResend.h"
 #include "policy/LoadNotification.h"
 #include "screen/WebView.h"
 
@@ -78,7 +79,7 @@ private:
     bool isOwnPage(QWebEnginePage *page) const;
     void handleDownloadRequested(QWebEngineDownloadRequest *download);
     void handleDownloadSaving(QWebEngineDownloadRequest *download, const QString &file);
-    void handleFormResendAsked();
+    void handleFormResendAsked(FormResend::Question question);
     void handleRendererDied();
     void reloadFocusingPage();
     // The keyboard focus goes into the page (after start-up, a reload, a crash recovery) once

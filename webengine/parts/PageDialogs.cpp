@@ -154,6 +154,8 @@ void PageDialogs::askToSendFormAgain(std::function<void()> send)
                         "may be done twice."),
                      tr("Send again"), tr("Don't send"), dialogParent());
     question.box->setAttribute(Qt::WA_DeleteOnClose);
+    dropFormResendQuestion();
+    formResendQuestion = question.box;
     openQuestions.removeAll(nullptr);
     openQuestions.append(question.box);
     connect(question.box, &QMessageBox::finished, this,
@@ -162,4 +164,12 @@ void PageDialogs::askToSendFormAgain(std::function<void()> send)
                     send();
             });
     question.box->open();
+}
+
+void PageDialogs::dropFormResendQuestion()
+{
+    if (!formResendQuestion)
+        return;
+    formResendQuestion->disconnect(this);
+    formResendQuestion->close();
 }

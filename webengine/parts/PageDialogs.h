@@ -42,6 +42,8 @@ public:
 
     // A reload would send a form again: `send` runs only if the user says so.
     void askToSendFormAgain(std::function<void()> send);
+    // The page moved on: the question goes unanswered.
+    void dropFormResendQuestion();
 
     // A dialog waits in its own event loop.
     bool isOpen() const { return openNested > 0; }
@@ -62,4 +64,5 @@ private:
     QWebEnginePage *page;
     int openNested = 0;
     QList<QPointer<QDialog>> openQuestions; // the questions asked without a loop of their own
+    QPointer<QDialog> formResendQuestion;
 };
