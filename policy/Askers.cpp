@@ -51,14 +51,15 @@ bool readsAsItself(const QString &label)
     for (const uint character : characters) {
         if (character < 0x80)
             continue; // ASCII letters, digits and the hyphen
+        const QChar::Category category = QChar::category(character);
+        const bool mark = category == QChar::Mark_NonSpacing ||
+                          category == QChar::Mark_SpacingCombining ||
+                          category == QChar::Mark_Enclosing;
+        if (!QChar::isLetter(character) && !mark)
+            return false; // a symbol, punctuation or digit beyond ASCII: a slash, a dot, a space
         const QChar::Script script = QChar::script(character);
-        if (script == QChar::Script_Common || script == QChar::Script_Inherited) {
-            if (QChar::category(character) != QChar::Mark_NonSpacing)
-                return false; // a symbol or punctuation beyond ASCII: a slash, a dot, a space
-            continue;
-        }
-        if (!QChar::isLetter(character))
-            return false;
+        if (script == QChar::Script_Common || script == QChar::Script_Inherited)
+            continue; // a mark that belongs to the letter before it
         allLookLatin = allLookLatin && looksLatin(character);
         if (!labelScript)
             labelScript = script;
@@ -85,8 +86,6 @@ QString displayedHost(const QUrl &origin)
     QStringList labels;
     for (const QString &label : ascii.split(u'.')) {
         const QString decoded = QUrl::fromAce(label.toLatin1(), QUrl::IgnoreIDNWhitelist);
-        if (decoded.isEmpty() && !label.isEmpty())
-            return ascii; // not a valid xn-- label
         if (!readsAsItself(decoded))
             return ascii;
         labels.append(decoded);
@@ -94,6 +93,7 @@ QString displayedHost(const QUrl &origin)
     return labels.join(u'.');
 }
 
+// The port a scheme's address has without one (-1: none known).
 int defaultPort(const QString &scheme)
 {
     return scheme == u"https" ? 443 : scheme == u"http" ? 80 : -1;
@@ -108,7 +108,8 @@ QString askerName(const QUrl &origin)
     QString name = displayedHost(origin);
     if (origin.scheme() != u"https")
         name.prepend(origin.scheme() + QStringLiteral("://"));
-    if (origin.port() != -1 && origin.port() != defaultPort(origin.scheme()))
+    const int standard = defaultPort(origin.scheme());
+    if (origin.port(standard) != standard)
         name += u':' + QString::number(origin.port());
     return name;
 }

@@ -304,6 +304,13 @@ void NavigationPolicyTest::askerName_data()
         << u"https://\u65e5\u672c\u3054.example/"_s << u"\u65e5\u672c\u3054.example"_s;
     QTest::newRow("Arabic") << u"https://\u0645\u062b\u0627\u0644.example/"_s
                             << u"\u0645\u062b\u0627\u0644.example"_s;
+    QTest::newRow("Hindi, with its vowel signs")
+        << u"https://\u0909\u0926\u093e\u0939\u0930\u0923.example/"_s
+        << u"\u0909\u0926\u093e\u0939\u0930\u0923.example"_s;
+    QTest::newRow("Korean: Han with Hangul")
+        << u"https://\u97d3\uad6d.example/"_s << u"\u97d3\uad6d.example"_s;
+    QTest::newRow("Japanese with ASCII letters")
+        << u"https://\u30bd\u30cb\u30fcshop.example/"_s << u"\u30bd\u30cb\u30fcshop.example"_s;
     // Shown in their xn-- form.
     QTest::newRow("a Cyrillic letter in a Latin name")
         << u"https://app.tarnw\u0435ll.example.com/"_s << "app.xn--tarnwll-chg.example.com";
@@ -321,6 +328,14 @@ void NavigationPolicyTest::askerName_data()
     QTest::newRow("one unsafe label: the whole host")
         << u"https://b\u00fccher.tarnw\u0435ll.example/"_s
         << "xn--bcher-kva.xn--tarnwll-chg.example";
+    QTest::newRow("a Cyrillic letter unlike any Latin one, among ASCII letters")
+        << u"https://tarnw\u043bll.example/"_s << "xn--tarnwll-pig.example";
+    QTest::newRow("Han with Cyrillic")
+        << u"https://\u65e5\u043f\u0440.example/"_s << "xn--o1ac3016e.example";
+    QTest::newRow("digits of another script")
+        << u"https://\u0661\u0662\u0663.example/"_s << "xn--9hbcd.example";
+    QTest::newRow("not a valid xn-- label") << "https://xn--a.example/"
+                                            << "xn--a.example";
     QTest::newRow("Cyrillic and Greek in one label")
         << u"https://\u043f\u0440\u03c0.example/"_s << "xn--1xa7wd.example";
     QTest::newRow("a fraction slash looks like a path")
