@@ -10,9 +10,11 @@
 #include "webengine/EngineWebViewComponent.h"
 #include "webengine/parts/DownloadPanel.h"
 #include "webengine/parts/FullScreenMode.h"
+#include "webengine/parts/PageDialogs.h"
 #include "webengine/parts/SignInDialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCursor>
 #include <QDesktopServices>
@@ -195,6 +197,8 @@ private Q_SLOTS:
     void popUpWindowHasTheBrowsersParts_data();
     void popUpWindowHasTheBrowsersParts();
     void pageDialogsNameTheSite();
+    void dialogAfterDialogCanBeStopped();
+    void scriptPrintPausesAfterACancel();
     void proxySignInPrompt();
 
 private:
@@ -956,7 +960,8 @@ void EngineBrowser::popUpWindowHasTheBrowsersParts()
     QCOMPARE(screen.view->url().path(), u"/opener.html"_s);
 }
 
-// alert, confirm and prompt say which site asks; the page's words are text, never markup.
+// alert, confirm and prompt say which site asks, in their caption and their text, and are wide
+// enough for the caption; the page's words are text, never markup.
 void EngineBrowser::pageDialogsNameTheSite()
 {
     ShownScreen screen(component, server.url("/browser.html"));
@@ -964,12 +969,18 @@ void EngineBrowser::pageDialogsNameTheSite()
     const QString says = u"localhost:%1 says"_s.arg(server.port());
     DialogAnswers alerts(says, u"OK"_s);
     evaluate(screen.view, "alert('<b>Saved</b>')");
-    QCOMPARE(alerts.asked, QStringList{"<b>Saved</b>"});
+    QCOMPARE(alerts.asked, QStringList{says + u"\n\n<b>Saved</b>"_s});
+    QVERIFY2(alerts.widths.constFirst() >=
+                 screen.page.fontMetrics().horizontalAdvance(says) + PageDialogs::titleBarRoom,
+             qPrintable(QString::number(alerts.widths.constFirst())));
     QCOMPARE(evaluate(screen.view, "confirm('Delete it?')").toBool(), true);
     QCOMPARE(alerts.asked.size(), 2);
     QCOMPARE(alerts.formats, QList<Qt::TextFormat>({Qt::PlainText, Qt::PlainText}));
 
     QString promptTitle;
+    QString promptText;
+    bool promptOffersToStop = false; // it comes right after another dialog
+    int promptWidth = 0;
     QTimer answering;
     answering.setInterval(50);
     connect(&answering, &QTimer::timeout, this, [&] {
@@ -977,6 +988,9 @@ void EngineBrowser::pageDialogsNameTheSite()
             if (auto *dialog = qobject_cast<QInputDialog *>(widget);
                 dialog && dialog->isVisible()) {
                 promptTitle = dialog->windowTitle();
+                promptText = dialog->labelText();
+                promptOffersToStop = dialog->findChild<QCheckBox *>() != nullptr;
+                promptWidth = dialog->width();
                 dialog->setTextValue("Ann");
                 dialog->accept();
             }
@@ -984,6 +998,11 @@ void EngineBrowser::pageDialogsNameTheSite()
     answering.start();
     QCOMPARE(evaluate(screen.view, "prompt('Your name?', 'someone')").toString(), "Ann");
     QCOMPARE(promptTitle, says);
+    QCOMPARE(promptText, says + u"\n\nYour name?"_s);
+    QVERIFY(promptOffersToStop);
+    QVERIFY2(promptWidth >=
+                 screen.page.fontMetrics().horizontalAdvance(says) + PageDialogs::titleBarRoom,
+             qPrintable(QString::number(promptWidth)));
 
     // A frame without an origin of its own asks in its page's name (were it unnamed, the
     // second answerer takes it and the row fails instead of waiting).
@@ -996,7 +1015,47 @@ void EngineBrowser::pageDialogsNameTheSite()
     QTRY_COMPARE_WITH_TIMEOUT(alerts.asked.size() + unnamed.asked.size(), 4, 15000);
     QStringList fromFrames = alerts.asked.mid(2);
     fromFrames.sort(); // the frames load side by side
-    QCOMPARE(fromFrames, QStringList({"1", "2"}));
+    QCOMPARE(fromFrames, QStringList({says + u"\n\n1"_s, says + u"\n\n2"_s}));
+}
+
+// A page that shows dialog after dialog: from the second in a row the user may stop them, and
+// its alert, confirm and prompt are answered at once until it loads another document.
+void EngineBrowser::dialogAfterDialogCanBeStopped()
+{
+    ShownScreen screen(component, server.url("/browser.html"));
+    openBrowserPage(screen);
+    DialogAnswers alerts(u"localhost:%1 says"_s.arg(server.port()), u"OK"_s);
+    alerts.stopDialogs = true;
+    QCOMPARE(evaluate(screen.view, "for (let i = 0; i < 20; ++i) alert(i); 'went on'").toString(),
+             u"went on"_s);
+    QCOMPARE(alerts.offeredToStop, QList<bool>({false, true}));
+    QCOMPARE(evaluate(screen.view, "confirm('Sure?')").toBool(), false);
+    QCOMPARE(evaluate(screen.view, "String(prompt('Name?', 'x'))").toString(), u"null"_s);
+    QCOMPARE(alerts.asked.size(), 2);
+
+    screen.view->triggerPageAction(QWebEnginePage::Reload);
+    QVERIFY(screen.rebuiltTimes(2));
+    evaluate(screen.view, "alert('after a reload')");
+    QCOMPARE(alerts.asked.size(), 3);
+    QCOMPARE(alerts.offeredToStop.constLast(), false);
+}
+
+// The page's print() asks once more after the user cancelled only after a pause; the user's
+// own Ctrl+P prints at once.
+void EngineBrowser::scriptPrintPausesAfterACancel()
+{
+    ShownScreen screen(component, server.url("/browser.html"));
+    openBrowserPage(screen);
+    evaluate(screen.view, "print()");
+    QTRY_VERIFY_WITH_TIMEOUT(printDialog(), 10000);
+    printDialog()->reject();
+    QTRY_COMPARE(printDialog(), nullptr);
+    evaluate(screen.view, "print()");
+    QTest::qWait(1500);
+    QCOMPARE(printDialog(), nullptr);
+    QTest::keyClick(screen.page.windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(printDialog(), 10000);
+    printDialog()->reject();
 }
 
 // A proxy that asks for a password: the dialog names it; while it is open the proxy has had

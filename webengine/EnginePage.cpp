@@ -30,8 +30,10 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
     connect(this, &QWebEnginePage::certificateError, this,
             [](QWebEngineCertificateError error) { error.rejectCertificate(); });
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            pageDialogs->newDocument();
             return;
+        }
         showsFormPostAnswer = !lastRequestWasPlainGet();
         if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && !isBlankPage(info.url()))
             shownDocument = true;

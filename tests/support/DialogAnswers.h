@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -12,7 +13,8 @@
 // Answers the program's questions that wait in a dialog of their own event loop (where the
 // engine wants the answer before its call returns): every 50 ms, a visible message box with
 // the given title gets its button `answer` pressed (or the next of `answers` while any are
-// left), and its text is recorded in `asked`, its default button's in `defaults`.
+// left), and its text is recorded in `asked`, its default button's in `defaults`, whether it
+// offered to stop the page's dialogs in `offeredToStop` (the offer taken if `stopDialogs`).
 class DialogAnswers {
 public:
     DialogAnswers(const QString &title, const QString &answer)
@@ -30,6 +32,9 @@ public:
     QStringList defaults;
     std::function<void()> whenAsked; // called as each question is answered
     QList<Qt::TextFormat> formats;   // the text format of each box asked
+    QList<bool> offeredToStop;
+    bool stopDialogs = false;
+    QList<int> widths;
 
 private:
     void answerVisible()
@@ -41,6 +46,10 @@ private:
             asked << box->text();
             formats << box->textFormat();
             defaults << (box->defaultButton() ? box->defaultButton()->text() : QString());
+            offeredToStop << (box->checkBox() != nullptr);
+            if (box->checkBox())
+                box->checkBox()->setChecked(stopDialogs);
+            widths << box->width();
             if (whenAsked)
                 whenAsked();
             const QString given = answers.isEmpty() ? answer : answers.takeFirst();

@@ -20,7 +20,7 @@ BrowserParts::BrowserParts(QWebEngineView *view, std::function<void()> reload)
     auto *keys = new WindowKeys(view->window(), view, this);
     connect(keys, &WindowKeys::commandGiven, this, &BrowserParts::handleCommand);
     connect(view, &QWebEngineView::printRequested, this,
-            [this] { handleCommand(BrowserCommand::Print); });
+            [this] { print(PagePrinter::AskedBy::Page); });
 }
 
 void BrowserParts::handleCommand(BrowserCommand command)
@@ -49,11 +49,16 @@ void BrowserParts::handleCommand(BrowserCommand command)
         findBox()->open();
         return;
     case BrowserCommand::Print:
-        if (!printer)
-            printer = new PagePrinter(view);
-        printer->print();
+        print(PagePrinter::AskedBy::User);
         return;
     }
+}
+
+void BrowserParts::print(PagePrinter::AskedBy askedBy)
+{
+    if (!printer)
+        printer = new PagePrinter(view);
+    printer->print(askedBy);
 }
 
 void BrowserParts::handleFullScreenRequest(QWebEngineFullScreenRequest request)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "policy/BrowserCommands.h"
+#include "webengine/parts/PagePrinter.h"
 
 #include <QObject>
 
@@ -8,7 +9,6 @@
 
 class FindBox;
 class FullScreenMode;
-class PagePrinter;
 class SiteZoom;
 class QUrl;
 class QWebEngineFullScreenRequest;
@@ -35,6 +35,7 @@ public:
     bool findBoxHasFocus() const;
 
 private:
+    void print(PagePrinter::AskedBy askedBy);
     FindBox *findBox();
 
     QWebEngineView *view;

@@ -5,20 +5,51 @@
 #include "webengine/parts/Questions.h"
 
 #include <QAuthenticator>
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 namespace {
+
+// The asker's name heads the page's words, so that the dialog names the site even where the
+// window manager cuts its caption.
+QString namedText(const QString &caption, const QString &message)
+{
+    return message.isEmpty() ? caption : caption + QStringLiteral("\n\n") + message;
+}
+
+// Wide enough for the caption, with room for the title bar's buttons.
+int widthForCaption(const QWidget *dialog, const QString &caption)
+{
+    return std::max(PageDialogs::smallestWidth,
+                    dialog->fontMetrics().horizontalAdvance(caption) + PageDialogs::titleBarRoom);
+}
+
+void fitCaption(QMessageBox *box)
+{
+    // A message box sizes itself from its layout alone: a spacer across it holds the width.
+    auto *grid = qobject_cast<QGridLayout *>(box->layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(widthForCaption(box, box->windowTitle()), 0, QSizePolicy::Fixed,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 QMessageBox *pageMessage(const QString &caption, const QString &message,
                          QMessageBox::StandardButtons buttons, QWidget *parent)
 {
     auto *box = new QMessageBox(QMessageBox::NoIcon, caption, QString(), buttons, parent);
     box->setTextFormat(Qt::PlainText);
-    box->setText(message);
+    box->setText(namedText(caption, message));
+    fitCaption(box);
     return box;
 }
 
@@ -28,6 +59,7 @@ PageDialogs::PageDialogs(QWebEnginePage *page)
     : QObject(page)
     , page(page)
 {
+    clock.start();
 }
 
 // The page goes: its open questions go with it, unanswered.
@@ -76,21 +108,50 @@ void PageDialogs::afterDialogs(QObject *context, std::function<void()> then)
             Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
+void PageDialogs::newDocument()
+{
+    scriptDialogs.newDocument();
+}
+
+// From the second dialog in a row, the user may stop the page's dialogs.
+QCheckBox *PageDialogs::offerToStop(ScriptDialogLimit::Next next)
+{
+    if (next != ScriptDialogLimit::Next::ShowOfferingToStop)
+        return nullptr;
+    return new QCheckBox(tr("Don't let this page show more dialogs"));
+}
+
+void PageDialogs::endScriptDialog(const QCheckBox *stop)
+{
+    scriptDialogs.ended(clock.elapsed(), stop && stop->isChecked());
+}
+
 void PageDialogs::alert(const QUrl &origin, const QString &message)
 {
+    const ScriptDialogLimit::Next next = scriptDialogs.next(clock.elapsed());
+    if (next == ScriptDialogLimit::Next::AnswerAtOnce)
+        return;
     QMessageBox *box = pageMessage(saysCaption(origin), message, QMessageBox::Ok, dialogParent());
+    box->setCheckBox(offerToStop(next));
     int result = 0;
-    if (runNested(box, result))
-        delete box;
+    if (!runNested(box, result))
+        return;
+    endScriptDialog(box->checkBox());
+    delete box;
 }
 
 bool PageDialogs::confirm(const QUrl &origin, const QString &message)
 {
+    const ScriptDialogLimit::Next next = scriptDialogs.next(clock.elapsed());
+    if (next == ScriptDialogLimit::Next::AnswerAtOnce)
+        return false;
     QMessageBox *box = pageMessage(saysCaption(origin), message,
                                    QMessageBox::Ok | QMessageBox::Cancel, dialogParent());
+    box->setCheckBox(offerToStop(next));
     int result = 0;
     if (!runNested(box, result))
         return false;
+    endScriptDialog(box->checkBox());
     delete box;
     return result == QMessageBox::Ok;
 }
@@ -98,15 +159,31 @@ bool PageDialogs::confirm(const QUrl &origin, const QString &message)
 std::optional<QString> PageDialogs::prompt(const QUrl &origin, const QString &message,
                                            const QString &defaultValue)
 {
+    const ScriptDialogLimit::Next next = scriptDialogs.next(clock.elapsed());
+    if (next == ScriptDialogLimit::Next::AnswerAtOnce)
+        return std::nullopt;
     auto *dialog = new QInputDialog(dialogParent());
-    dialog->setWindowTitle(saysCaption(origin));
-    dialog->setLabelText(message);
+    const QString caption = saysCaption(origin);
+    dialog->setWindowTitle(caption);
+    dialog->setLabelText(namedText(caption, message));
     dialog->setTextValue(defaultValue);
-    if (auto *label = dialog->findChild<QLabel *>())
+    // Its layout keeps it to the size of its contents: the label holds the width.
+    if (auto *label = dialog->findChild<QLabel *>()) {
         label->setTextFormat(Qt::PlainText);
+        label->setMinimumWidth(widthForCaption(dialog, caption));
+    }
+    QCheckBox *stop = offerToStop(next);
+    if (stop) {
+        // The dialog makes its layout when first measured (else when shown).
+        (void)dialog->sizeHint();
+        stop->setParent(dialog);
+        if (QLayout *layout = dialog->layout())
+            layout->addWidget(stop);
+    }
     int result = 0;
     if (!runNested(dialog, result))
         return std::nullopt;
+    endScriptDialog(stop);
     const QString text = dialog->textValue();
     delete dialog;
     if (result != QDialog::Accepted)

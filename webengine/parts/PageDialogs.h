@@ -1,7 +1,9 @@
 #pragma once
 
+#include "policy/PageDialogLimits.h"
 #include "webengine/parts/SignInDialog.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -11,11 +13,13 @@
 #include <optional>
 
 class QAuthenticator;
+class QCheckBox;
 class QDialog;
 class QWebEnginePage;
 
-// The questions of one page, each naming the site that asks ("localhost says"), the page's
-// words as plain text.
+// The questions of one page, each naming the site that asks ("localhost says") in its caption
+// and its text, the page's words as plain text, and wide enough for its caption. A page that
+// shows one dialog after another can be stopped from the second (ScriptDialogLimit).
 //
 // Where the engine wants the answer before its call returns (alert, confirm, prompt, the
 // leave question, HTTP sign-in), the dialog waits in an event loop of its own. Meanwhile the
@@ -26,8 +30,15 @@ class PageDialogs : public QObject {
     Q_OBJECT
 
 public:
+    // The narrowest a page's dialog is, and the room its caption is given beyond its text.
+    static constexpr int smallestWidth = 360;
+    static constexpr int titleBarRoom = 160;
+
     explicit PageDialogs(QWebEnginePage *page);
     ~PageDialogs() override;
+
+    // The page loads another document: its dialogs show again.
+    void newDocument();
 
     void alert(const QUrl &origin, const QString &message);
     bool confirm(const QUrl &origin, const QString &message);
@@ -60,9 +71,13 @@ private:
     bool runNested(QDialog *dialog, int &result);
     QWidget *dialogParent() const;
     QString saysCaption(const QUrl &origin) const;
+    static QCheckBox *offerToStop(ScriptDialogLimit::Next next);
+    void endScriptDialog(const QCheckBox *stop);
 
     QWebEnginePage *page;
     int openNested = 0;
     QList<QPointer<QDialog>> openQuestions; // the questions asked without a loop of their own
     QPointer<QDialog> formResendQuestion;
+    ScriptDialogLimit scriptDialogs;
+    QElapsedTimer clock;
 };

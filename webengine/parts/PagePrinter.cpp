@@ -11,6 +11,7 @@ PagePrinter::PagePrinter(QWebEngineView *view)
     : QObject(view)
     , view(view)
 {
+    clock.start();
     connect(view, &QWebEngineView::printFinished, this, &PagePrinter::handlePrintFinished);
     connect(view, &QWebEngineView::pdfPrintingFinished, this,
             [this](const QString &, bool success) { handlePrintFinished(success); });
@@ -18,16 +19,21 @@ PagePrinter::PagePrinter(QWebEngineView *view)
 
 PagePrinter::~PagePrinter() = default;
 
-void PagePrinter::print()
+void PagePrinter::print(AskedBy askedBy)
 {
     if (printer)
         return;
+    if (askedBy == AskedBy::Page && !scriptPrints.allowsScriptPrint(clock.elapsed())) {
+        qCDebug(tarnwellLog, "Refused the page's print(): the user cancelled the last one");
+        return;
+    }
     printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     auto *dialog = new QPrintDialog(printer.get(), view);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this](int result) {
         if (result != QDialog::Accepted) {
             printer.reset();
+            scriptPrints.cancelled(clock.elapsed());
             return;
         }
         // To a PDF file the engine writes the page itself, its text kept as text; to a printer
