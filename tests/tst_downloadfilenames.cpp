@@ -306,33 +306,54 @@ void DownloadFileNamesTest::executables()
     QCOMPARE(isExecutableFileName(name), executable);
 }
 
-// Steps: "SITE" (no user action) or "SITE+user" (a user action before it); `allowed` says for
-// each whether it went through.
+// Steps: "SITE" (no user action) or "SITE+user" (an untaken user action before it), or
+// "SITE=allow" / "SITE=block" (the user answers the question); `decided` says for each download
+// what became of it.
 void DownloadFileNamesTest::automaticDownloads_data()
 {
-    QTest::addColumn<QStringList>("downloads");
-    QTest::addColumn<QString>("allowed");
-    QTest::newRow("the user's downloads all go")
-        << QStringList{"a.example+user", "a.example+user", "a.example+user"} << "yes yes yes";
-    QTest::newRow("the first automatic one goes, later ones do not")
-        << QStringList{"a.example", "a.example", "a.example"} << "yes no no";
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("decided");
+    QTest::newRow("one download per user action")
+        << QStringList{"a.example+user", "a.example+user", "a.example+user"} << "allow allow allow";
+    QTest::newRow("the first without an action goes, then the user is asked")
+        << QStringList{"a.example", "a.example", "a.example"} << "allow ask ask";
+    QTest::newRow("after the user's first, the next without an action is asked about")
+        << QStringList{"a.example+user", "a.example"} << "allow ask";
     QTest::newRow("each site has its first")
-        << QStringList{"a.example", "b.example", "a.example"} << "yes yes no";
-    QTest::newRow("a user's download between does not open the door")
-        << QStringList{"a.example", "a.example+user", "a.example"} << "yes yes no";
+        << QStringList{"a.example", "b.example", "a.example"} << "allow allow ask";
+    QTest::newRow("allowed: the site's downloads go for the rest of the run")
+        << QStringList{"a.example", "a.example", "a.example=allow",
+                       "a.example", "b.example", "b.example"}
+        << "allow ask allow allow ask";
+    QTest::newRow("blocked: refused, but the user's own still go")
+        << QStringList{"a.example", "a.example", "a.example=block", "a.example", "a.example+user"}
+        << "allow ask refuse allow";
 }
 
 void DownloadFileNamesTest::automaticDownloads()
 {
-    QFETCH(QStringList, downloads);
-    QFETCH(QString, allowed);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, decided);
     AutomaticDownloads automatic;
-    QStringList answers;
-    for (const QString &download : downloads)
-        answers << (automatic.allow(download.section('+', 0, 0), download.endsWith("+user"))
-                        ? "yes"
-                        : "no");
-    QCOMPARE(answers.join(' '), allowed);
+    QStringList decisions;
+    for (const QString &step : std::as_const(steps)) {
+        if (step.contains('=')) {
+            automatic.answered(step.section('=', 0, 0), step.endsWith("=allow"));
+            continue;
+        }
+        switch (automatic.decide(step.section('+', 0, 0), step.endsWith("+user"))) {
+        case AutomaticDownloads::Decision::Allow:
+            decisions << "allow";
+            break;
+        case AutomaticDownloads::Decision::Ask:
+            decisions << "ask";
+            break;
+        case AutomaticDownloads::Decision::Refuse:
+            decisions << "refuse";
+            break;
+        }
+    }
+    QCOMPARE(decisions.join(' '), decided);
 }
 
 // The reasons Qt 6.4 has no words for get the program's; the others keep the engine's.

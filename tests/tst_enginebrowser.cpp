@@ -881,7 +881,8 @@ void EngineBrowser::runningDownloadIsCancelled()
         }(),
         15000);
     QCOMPARE(button("Cancel"), nullptr);
-    QTRY_COMPARE(folder.entryList({u"endless*"_s, u"*.crdownload"_s}, QDir::Files), QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(folder.entryList({u"endless*"_s, u"*.crdownload"_s}, QDir::Files),
+                              QStringList(), 15000);
 }
 
 // A pop-up window (a report, a media manager) has what the main window has: the reload and

@@ -835,24 +835,67 @@ void EngineFaults::downloads()
 // that row clicks into the page).
 // A page that starts downloads by itself, with no user action for longer than counts as one:
 // the first goes through, the second is refused.
+// Each user action starts one download and a site's first goes without one; for more the user
+// is asked once a site, and the answer holds for the site. 127.0.0.1 downloads here first; on
+// localhost, which earlier rows may have used, the first question is answered Allow.
 void EngineFaults::downloadsNoUserStartedAreLimited()
 {
     const QDir downloadsFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
-    QFile::remove(downloadsFolder.filePath("first.txt"));
-    QFile::remove(downloadsFolder.filePath("second.txt"));
+    const QStringList names{"first.txt", "second.txt", "third.txt",  "fourth.txt",
+                            "fifth.txt", "sixth.txt",  "seventh.txt"};
+    for (const QString &name : names)
+        QFile::remove(downloadsFolder.filePath(name));
+    const auto saved = [&](const QString &name) {
+        return QFile::exists(downloadsFolder.filePath(name));
+    };
+    DialogAnswers several(u"Download several files?"_s, u"Block"_s);
+    QSignalSpy offered(&component.profile(), &QWebEngineProfile::downloadRequested);
+    const auto download = [&](const QString &name) {
+        const qsizetype offers = offered.size();
+        evaluate(view, u"location.href = '/attachment?name=%1'"_s.arg(name));
+        // The saver has decided by the time the offer has been delivered.
+        QTRY_COMPARE_WITH_TIMEOUT(offered.size(), offers + 1, 15000);
+    };
     skippedMs += AutomaticDownloads::userActionMs; // the last click was that long ago
+    QUrl otherSite = server.url("/faults.html");
+    otherSite.setHost(u"127.0.0.1"_s);
+    open(otherSite);
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
+    download("first.txt");
+    QTRY_VERIFY_WITH_TIMEOUT(saved("first.txt"), 15000);
+    QCOMPARE(several.asked.size(), 0);
+    download("second.txt");
+    QTRY_COMPARE_WITH_TIMEOUT(several.asked.size(), 1, 15000);
+    QCOMPARE(several.asked.constFirst(),
+             u"127.0.0.1:%1 wants to download several files."_s.arg(server.port()));
+    QCOMPARE(several.defaults.constFirst(), u"Block"_s);
+    QTest::ignoreMessage(QtDebugMsg, "Refused another download that no user action started");
+    download("third.txt");
+    // The user's own click still downloads.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&*window));
+    evaluate(view, "const a = document.createElement('a'); a.id = 'fourth';"
+                   "a.href = '/attachment?name=fourth.txt'; a.textContent = 'fourth';"
+                   "a.style = 'position: absolute; left: 20px; top: 200px';"
+                   "document.body.append(a)");
+    clickInPage(view, centreOfElement(view, "fourth"), Qt::LeftButton, QPoint(600, 20));
+    QTRY_VERIFY_WITH_TIMEOUT(saved("fourth.txt"), 15000);
+    QTest::qWait(500);
+    QCOMPARE(several.asked.size(), 1);
+    QVERIFY(!saved("second.txt") && !saved("third.txt"));
+    QVERIFY(!QDir(downloadsFolder).entryList({u"*.crdownload"_s}).size());
+
+    cleanup();
+    init();
+    several.answer = u"Allow"_s;
+    skippedMs += AutomaticDownloads::userActionMs;
     open(server.url("/faults.html"));
     QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
-    QSignalSpy offered(&component.profile(), &QWebEngineProfile::downloadRequested);
-    QTest::ignoreMessage(QtDebugMsg, "Refused another download that no user action started");
-    evaluate(view, "location.href = '/attachment?name=first.txt'");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(downloadsFolder.filePath("first.txt")), 15000);
-    evaluate(view, "location.href = '/attachment?name=second.txt'");
-    // The saver has decided by the time the offer has been delivered.
-    QTRY_COMPARE_WITH_TIMEOUT(offered.size(), 2, 15000);
-    const auto *second = offered.at(1).constFirst().value<QWebEngineDownloadRequest *>();
-    QCOMPARE(second->state(), QWebEngineDownloadRequest::DownloadCancelled);
-    QVERIFY(!QFile::exists(downloadsFolder.filePath("second.txt")));
+    for (const QString &name : {u"fifth.txt"_s, u"sixth.txt"_s, u"seventh.txt"_s})
+        download(name);
+    QTRY_VERIFY_WITH_TIMEOUT(saved("fifth.txt") && saved("sixth.txt") && saved("seventh.txt"),
+                             15000);
+    QCOMPARE(several.asked.size(), 2);
 }
 
 void EngineFaults::permissionsAreDenied_data()
@@ -942,7 +985,7 @@ void EngineFaults::pageRemovedUnderItsDialogStaysUntilItEnds()
     connect(&answerer, &QTimer::timeout, this, [&] {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             auto *box = qobject_cast<QMessageBox *>(widget);
-            if (!box || !box->isVisible() || box->text() != u"Wait for me"_s)
+            if (!box || !box->isVisible() || !box->text().endsWith(u"Wait for me"_s))
                 continue;
             answerer.stop();
             stack.remove(asking);

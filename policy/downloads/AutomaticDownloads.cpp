@@ -1,11 +1,17 @@
 #include "policy/downloads/AutomaticDownloads.h"
 
-bool AutomaticDownloads::allow(const QString &site, bool userActed)
+AutomaticDownloads::Decision AutomaticDownloads::decide(const QString &site, bool userAction)
 {
-    if (userActed)
-        return true;
-    if (sitesThatDownloaded.contains(site))
-        return false;
+    const bool first = !sitesThatDownloaded.contains(site);
     sitesThatDownloaded.insert(site);
-    return true;
+    if (userAction || first)
+        return Decision::Allow;
+    if (const auto answer = answers.constFind(site); answer != answers.constEnd())
+        return *answer ? Decision::Allow : Decision::Refuse;
+    return Decision::Ask;
+}
+
+void AutomaticDownloads::answered(const QString &site, bool allow)
+{
+    answers.insert(site, allow);
 }

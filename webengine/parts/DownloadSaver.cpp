@@ -52,8 +52,10 @@ void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
         return;
     }
     const QUrl from = requestedFrom(download);
-    if (!automatic.allow(siteOf(from.host()),
-                         activity.actedWithin(AutomaticDownloads::userActionMs))) {
+    const QString site = siteOf(from.host());
+    const AutomaticDownloads::Decision decision =
+        automatic.decide(site, activity.takeAction(AutomaticDownloads::userActionMs));
+    if (decision == AutomaticDownloads::Decision::Refuse) {
         qCDebug(tarnwellLog, "Refused another download that no user action started");
         download->cancel();
         return;
@@ -74,7 +76,8 @@ void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
         return;
     }
     Target target{*free, {}, true, download};
-    if (isExecutableFileName(target.name)) {
+    const bool program = isExecutableFileName(target.name);
+    if (program || decision == AutomaticDownloads::Decision::Ask) {
         taken << target.name;
         target.kept = false;
         target.partialName =
@@ -88,10 +91,43 @@ void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
     }
     targetsById.insert(download->id(), target);
     save(download);
-    if (target.kept)
-        Q_EMIT saving(download, pathOf(target.name));
-    else
+    if (decision == AutomaticDownloads::Decision::Ask)
+        askAboutSeveral(site, from, download->id());
+    else if (program)
         askToKeep(download);
+    else
+        Q_EMIT saving(download, pathOf(target.name));
+}
+
+// One question a site, for all its downloads that wait for it.
+void DownloadSaver::askAboutSeveral(const QString &site, const QUrl &from, quint32 id)
+{
+    QList<quint32> &waiting = waitingForSite[site];
+    waiting.append(id);
+    if (waiting.size() > 1)
+        return;
+    const Question question =
+        makeQuestion(QMessageBox::Question, tr("Download several files?"),
+                     tr("%1 wants to download several files.").arg(askerName(from)), tr("Allow"),
+                     tr("Block"), QApplication::activeWindow());
+    question.box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(question.box, &QMessageBox::finished, this,
+            [this, site, box = question.box, yes = question.yes] {
+                const bool allow = box->clickedButton() == yes;
+                automatic.answered(site, allow);
+                for (const quint32 waitingId : waitingForSite.take(site)) {
+                    const auto target = targetsById.constFind(waitingId);
+                    if (target == targetsById.constEnd() || !target->request)
+                        continue; // broken off meanwhile
+                    if (!allow)
+                        discard(waitingId);
+                    else if (isExecutableFileName(target->name))
+                        askToKeep(target->request);
+                    else
+                        keep(waitingId);
+                }
+            });
+    question.box->open();
 }
 
 // Saves the download into its file; its names stay taken until it has ended.
@@ -140,26 +176,39 @@ void DownloadSaver::askToKeep(QWebEngineDownloadRequest *download)
     question.box->setAttribute(Qt::WA_DeleteOnClose);
     connect(question.box, &QMessageBox::finished, this,
             [this, id, box = question.box, yes = question.yes] {
-                const auto target = targetsById.find(id);
-                if (target == targetsById.end() || !target->request)
+                const auto target = targetsById.constFind(id);
+                if (target == targetsById.constEnd() || !target->request)
                     return; // broken off meanwhile
-                QWebEngineDownloadRequest *download = target->request;
-                if (box->clickedButton() != yes) {
-                    const QString partial = pathOf(target->partialName);
-                    targetsById.erase(target);
-                    download->cancel();
-                    QFile::remove(partial);
-                    return;
-                }
-                target->kept = true;
-                const Target kept = *target;
-                if (download->state() == QWebEngineDownloadRequest::DownloadCompleted) {
-                    targetsById.erase(target);
-                    moveIntoPlace(download, kept);
-                }
-                Q_EMIT saving(download, pathOf(kept.name));
+                if (box->clickedButton() == yes)
+                    keep(id);
+                else
+                    discard(id);
             });
     question.box->open();
+}
+
+// The user said to keep a download that came in under its partial name.
+void DownloadSaver::keep(quint32 id)
+{
+    const auto target = targetsById.find(id);
+    QWebEngineDownloadRequest *download = target->request;
+    target->kept = true;
+    const Target kept = *target;
+    if (download->state() == QWebEngineDownloadRequest::DownloadCompleted) {
+        targetsById.erase(target);
+        moveIntoPlace(download, kept);
+    }
+    Q_EMIT saving(download, pathOf(kept.name));
+}
+
+void DownloadSaver::discard(quint32 id)
+{
+    const auto target = targetsById.find(id);
+    QWebEngineDownloadRequest *download = target->request;
+    const QString partial = pathOf(target->partialName);
+    targetsById.erase(target);
+    download->cancel();
+    QFile::remove(partial);
 }
 
 void DownloadSaver::moveIntoPlace(QWebEngineDownloadRequest *download, const Target &target)

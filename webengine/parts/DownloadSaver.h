@@ -12,12 +12,13 @@
 class QUrl;
 
 // Saves every download into one folder (the user's Downloads) under the name the site suggests,
-// cleaned to a plain file name; never over an existing file, never outside the folder. Of the
-// downloads that no user action started, only the first from a site goes through.
+// cleaned to a plain file name; never over an existing file, never outside the folder. Each
+// user action starts one download, and a site's first goes without one; for more, the user is
+// asked whether the site may download several files ("Block" is the default), once a site.
 //
 // A file that would run as a program is kept only after the user agrees, in a question that
 // names the file and the site ("Discard" is the default). The engine must have its answer for
-// the download at once, so meanwhile the file comes in under a name that runs nothing
+// the download at once, so while a question waits the file comes in under a name that runs nothing
 // ("Unconfirmed 7.crdownload", as browsers do) and gets its own name only once kept; discarded,
 // it is removed. On Windows a saved file carries the mark of the web (its Zone.Identifier), so
 // that the system's own checks apply to it.
@@ -36,13 +37,16 @@ Q_SIGNALS:
 private:
     struct Target {
         QString name;        // the name it is saved under
-        QString partialName; // for a program, the name it comes in under until it is kept
-        bool kept = true;    // a program: the user said to keep it
+        QString partialName; // while it waits for a question, the name it comes in under
+        bool kept = true;    // not waiting for the user's yes
         QPointer<QWebEngineDownloadRequest> request; // the latest, after a resumption too
     };
 
     void save(QWebEngineDownloadRequest *download);
     void askToKeep(QWebEngineDownloadRequest *download);
+    void askAboutSeveral(const QString &site, const QUrl &from, quint32 id);
+    void keep(quint32 id);
+    void discard(quint32 id);
     void handleFinished(QWebEngineDownloadRequest *download);
     // A complete program the user kept comes to its own name.
     void moveIntoPlace(QWebEngineDownloadRequest *download, const Target &target);
@@ -53,4 +57,6 @@ private:
     QHash<quint32, Target> targetsById; // the downloads not finished or not answered yet
     UserActivity activity;
     AutomaticDownloads automatic;
+    QHash<QString, QList<quint32>> waitingForSite; // for the question whether a site may
+                                                   // download several files
 };
