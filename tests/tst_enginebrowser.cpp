@@ -1,5 +1,6 @@
 // What the web view does for its page as a browser's does: keys, zoom, find, print, copy, full
 // screen, sign-in prompts, downloads and the page's dialogs, on the real engine in a real window.
+#include "screen/TopBar.h"
 #include "screen/WebViewPage.h"
 #include "support/DialogAnswers.h"
 #include "support/EngineTestMain.h"
@@ -198,6 +199,7 @@ private Q_SLOTS:
     void popUpWindowHasTheBrowsersParts();
     void pageDialogsNameTheSite();
     void dialogAfterDialogCanBeStopped();
+    void inputWaitsWhileAPageDialogIsOpen();
     void scriptPrintPausesAfterACancel();
     void proxySignInPrompt();
 
@@ -1039,6 +1041,31 @@ void EngineBrowser::dialogAfterDialogCanBeStopped()
     evaluate(screen.view, "alert('after a reload')");
     QCOMPARE(alerts.asked.size(), 3);
     QCOMPARE(alerts.offeredToStop.constLast(), false);
+}
+
+// While the page's dialog waits for its answer, the window's other input waits too: the back
+// button, the back key and a click in the page do nothing.
+void EngineBrowser::inputWaitsWhileAPageDialogIsOpen()
+{
+    ShownScreen screen(component, server.url("/browser.html"));
+    openBrowserPage(screen);
+    evaluate(screen.view, "location.href = '/page2.html'");
+    QVERIFY(screen.rebuiltTimes(2));
+    QVERIFY(screen.page.canGoBack());
+    auto *bar = screen.page.findChild<TopBar *>();
+    QTRY_VERIFY(bar->backButton() && bar->backButton()->isVisible());
+    evaluate(screen.view, "window.clicks = 0; document.addEventListener('click', () => ++clicks)");
+    DialogAnswers alerts(u"localhost:%1 says"_s.arg(server.port()), u"OK"_s);
+    alerts.whenAsked = [&] {
+        QTest::mouseClick(bar->backButton(), Qt::LeftButton);
+        QTest::keyClick(screen.page.windowHandle(), Qt::Key_Left, Qt::AltModifier);
+        QTest::mouseClick(screen.view->focusProxy(), Qt::LeftButton, {}, QPoint(300, 300));
+    };
+    evaluate(screen.view, "alert('Wait')");
+    QCOMPARE(alerts.asked.size(), 1);
+    QTest::qWait(1500);
+    QCOMPARE(screen.view->url().path(), u"/page2.html"_s);
+    QCOMPARE(evaluate(screen.view, "clicks").toInt(), 0);
 }
 
 // The page's print() asks once more after the user cancelled only after a pause; the user's

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -94,6 +95,8 @@ private Q_SLOTS:
     void permissionsAreDenied();
     void quickBackPresses();
     void pageRemovedUnderItsDialogStaysUntilItEnds();
+    void closeBoxWorksWhileAPageShowsDialogs_data();
+    void closeBoxWorksWhileAPageShowsDialogs();
 
 private:
     EngineWebView *open(const QUrl &address);
@@ -1001,6 +1004,50 @@ void EngineFaults::pageRemovedUnderItsDialogStaysUntilItEnds()
     QVERIFY(aliveUnderTheDialog);
     QCOMPARE(stack.depth(), 1);
     QTRY_VERIFY(!watched);
+}
+
+void EngineFaults::closeBoxWorksWhileAPageShowsDialogs_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("alert") << "alert(i)";
+    QTest::newRow("confirm") << "confirm(i)";
+    QTest::newRow("prompt") << "prompt(i)";
+}
+
+// A page shows one dialog after another: the window's close box still closes the window, as
+// the window manager asks it to. (Were the close held, the answerer would end the dialogs one
+// by one after a while, and the row fails.)
+void EngineFaults::closeBoxWorksWhileAPageShowsDialogs()
+{
+    QFETCH(QString, dialog);
+    window->setWindowTitle(u"Dialog loop"_s);
+    open(server.url("/faults.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
+    QElapsedTimer sinceClose;
+    bool held = false;
+    QTimer closer;
+    closer.setInterval(50);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        QDialog *shown = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *candidate = qobject_cast<QDialog *>(widget);
+                candidate && candidate->isVisible())
+                shown = candidate;
+        if (!shown)
+            return;
+        if (!sinceClose.isValid()) {
+            sinceClose.start();
+            QProcess::startDetached(TARNWELL_CLOSE_WINDOW, {u"Dialog loop"_s});
+        } else if (sinceClose.elapsed() > 5000) {
+            held = true;
+            shown->reject();
+        }
+    });
+    closer.start();
+    evaluate(view, u"setTimeout(() => { for (let i = 0; i < 20; ++i) %1; }, 0)"_s.arg(dialog));
+    QTRY_VERIFY_WITH_TIMEOUT(sinceClose.isValid(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 15000);
+    QVERIFY(!held);
 }
 
 // A fake camera and microphone, so that requests for them reach the program's permission

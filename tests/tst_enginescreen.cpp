@@ -550,7 +550,7 @@ void EngineScreen::pageUnderneathIsABackgroundTab()
     screen.page.handleBackPressed();
     QTRY_VERIFY_WITH_TIMEOUT(
         engineView(screen)->pageCount() == 1 && view->url().path() == u"/tab.html"_s, 15000);
-    QTRY_VERIFY(listSince().startsWith(u"visible focus"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(listSince().startsWith(u"visible focus"_s), 15000);
     typeUntil(screen, [&] { return listSince().contains(u"key"_s); });
 }
 

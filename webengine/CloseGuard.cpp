@@ -1,6 +1,7 @@
 #include "webengine/CloseGuard.h"
 
 #include "webengine/EnginePage.h"
+#include "webengine/parts/PageDialogs.h"
 
 #include <QCloseEvent>
 #include <QWidget>
@@ -24,13 +25,31 @@ bool CloseGuard::eventFilter(QObject *watched, QEvent *event)
     if (watched != window || event->type() != QEvent::Close || closing)
         return QObject::eventFilter(watched, event);
     event->ignore();
-    if (isAsking())
+    if (isAsking() || waitingForDialogs)
         return true;
+    // A page that keeps showing dialogs cannot hold the window: its dialogs end first.
+    QList<EnginePage *> pages = pagesTopDown();
+    for (EnginePage *page : std::as_const(pages)) {
+        if (!page->dialogs()->isOpen())
+            continue;
+        waitingForDialogs = true;
+        page->dialogs()->stopForClose();
+        page->dialogs()->afterDialogs(this, [this] {
+            waitingForDialogs = false;
+            startAsking();
+        });
+        return true;
+    }
+    startAsking();
+    return true;
+}
+
+void CloseGuard::startAsking()
+{
     toAsk.clear();
     for (EnginePage *page : pagesTopDown())
         toAsk.append(page);
     askNext();
-    return true;
 }
 
 // A page agrees when it has no question or the user chose to leave; a page that goes away

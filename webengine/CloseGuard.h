@@ -12,7 +12,8 @@ class QWidget;
 // The window's close goes through its pages first, as a browser's goes through its tabs: from
 // the shown page down, each runs its beforeunload handler, and where one asks, the user chooses
 // to leave or to stay. The first Stay keeps the window and every page. (A page whose renderer
-// does not answer is given up on by the engine itself within a second or two.)
+// does not answer is given up on by the engine itself within a second or two.) A dialog a page
+// shows meanwhile (alert() in a loop) ends first, and the page shows no more.
 class CloseGuard : public QObject {
     Q_OBJECT
 
@@ -30,6 +31,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void startAsking();
     void askNext();
     void stopAsking();
     void closeNow();
@@ -39,4 +41,5 @@ private:
     QList<QPointer<EnginePage>> toAsk;
     QObject *asked = nullptr; // while asking: holds the connections to the asked page
     bool closing = false;     // the next close goes through
+    bool waitingForDialogs = false;
 };

@@ -6,8 +6,11 @@
 
 #include <QAuthenticator>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QInputEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -84,17 +87,58 @@ QWidget *PageDialogs::dialogParent() const
     return QWebEngineView::forPage(page);
 }
 
+// Not modal in the toolkit's sense, which would hold the window's close box too: while it
+// waits, input reaches the dialogs alone (eventFilter), and a window may still be closed.
 bool PageDialogs::runNested(QDialog *dialog, int &result)
 {
     const QPointer<QDialog> guard(dialog);
     const QPointer<PageDialogs> self(this);
-    ++openNested;
-    result = dialog->exec();
+    if (openNested++ == 0)
+        qApp->installEventFilter(this);
+    nestedDialogs.append(dialog);
+    QEventLoop loop;
+    connect(dialog, &QDialog::finished, &loop, [&loop, &result](int answer) {
+        result = answer;
+        loop.quit();
+    });
+    connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+    dialog->activateWindow();
+    loop.exec(QEventLoop::DialogExec);
     if (!self)
         return false; // cannot happen while the page's closers wait for afterDialogs()
-    if (--openNested == 0)
+    nestedDialogs.removeAll(guard);
+    nestedDialogs.removeAll(nullptr);
+    if (--openNested == 0) {
+        qApp->removeEventFilter(this);
         Q_EMIT ended();
+    }
     return guard != nullptr;
+}
+
+// Input meant for any other window waits until the dialog has ended, as it would under a
+// modal one; closing a window is no input and goes through.
+bool PageDialogs::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!dynamic_cast<QInputEvent *>(event) && event->type() != QEvent::Shortcut &&
+        event->type() != QEvent::ShortcutOverride)
+        return QObject::eventFilter(watched, event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget)
+        return QObject::eventFilter(watched, event);
+    for (const QPointer<QDialog> &dialog : std::as_const(nestedDialogs))
+        if (dialog && (widget == dialog || dialog->isAncestorOf(widget)))
+            return QObject::eventFilter(watched, event);
+    return true;
+}
+
+void PageDialogs::stopForClose()
+{
+    scriptDialogs.ended(clock.elapsed(), true);
+    for (const QPointer<QDialog> &dialog : std::as_const(nestedDialogs))
+        if (dialog)
+            dialog->reject();
 }
 
 void PageDialogs::afterDialogs(QObject *context, std::function<void()> then)

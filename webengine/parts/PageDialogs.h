@@ -22,10 +22,11 @@ class QWebEnginePage;
 // shows one dialog after another can be stopped from the second (ScriptDialogLimit).
 //
 // Where the engine wants the answer before its call returns (alert, confirm, prompt, the
-// leave question, HTTP sign-in), the dialog waits in an event loop of its own. Meanwhile the
-// page must stay: isOpen() tells it, and whoever would close or delete the page does so
-// afterDialogs(). Every other question is asked without a loop of its own (open()), and its
-// answer is dropped, the question closed, when the page goes first.
+// leave question, HTTP sign-in), the dialog waits in an event loop of its own, input going to
+// it alone while the window's close box still works (stopForClose). Meanwhile the page must
+// stay: isOpen() tells it, and whoever would close or delete the page does so afterDialogs(). Every
+// other question is asked without a loop of its own (open()), and its answer is dropped, the
+// question closed, when the page goes first.
 class PageDialogs : public QObject {
     Q_OBJECT
 
@@ -58,6 +59,10 @@ public:
 
     // A dialog waits in its own event loop.
     bool isOpen() const { return openNested > 0; }
+    // The user closes the window while a dialog waits: the waiting dialogs end as if
+    // cancelled, and the page shows no more dialogs of its own until its next document (its
+    // leave question still comes).
+    void stopForClose();
     // Runs `then` now when no dialog waits, else once the last one has ended and the engine's
     // call has returned; not at all when `context` went meanwhile.
     void afterDialogs(QObject *context, std::function<void()> then);
@@ -65,6 +70,9 @@ public:
 Q_SIGNALS:
     // The last dialog that waited in its own event loop has ended.
     void ended();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Runs `dialog` in an event loop of its own; false where it went under the loop.
@@ -78,6 +86,7 @@ private:
     int openNested = 0;
     QList<QPointer<QDialog>> openQuestions; // the questions asked without a loop of their own
     QPointer<QDialog> formResendQuestion;
+    QList<QPointer<QDialog>> nestedDialogs; // those waiting in their own event loops
     ScriptDialogLimit scriptDialogs;
     QElapsedTimer clock;
 };
