@@ -202,6 +202,8 @@ private Q_SLOTS:
     void inputWaitsWhileAPageDialogIsOpen();
     void scriptPrintPausesAfterACancel();
     void proxySignInPrompt();
+    void lookAlikeHostIsNamedAsItIs_data();
+    void lookAlikeHostIsNamedAsItIs();
 
 private:
     // The screen with a history /index.html, /page2.html, /page3.html, shown at /page2.html:
@@ -1104,6 +1106,42 @@ void EngineBrowser::proxySignInPrompt()
     QCOMPARE(signIn.requestsWhileOpen, QList<int>{1});
     QCOMPARE(signIn.labels.constFirst().constFirst(),
              u"The proxy 127.0.0.1 asks you to sign in."_s);
+}
+
+// A host that reads as another is named in its xn-- form in the bar, the window's title and a
+// dialog's caption; one that reads as itself in Unicode. Served through the proxy, under the
+// names the test's certificate carries.
+void EngineBrowser::lookAlikeHostIsNamedAsItIs_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a Cyrillic letter in a Latin name")
+        << u"app.tarnw\u0435ll.test"_s << u"app.xn--tarnwll-chg.test"_s;
+    QTest::newRow("German") << u"b\u00fccher.test"_s << u"b\u00fccher.test"_s;
+}
+
+void EngineBrowser::lookAlikeHostIsNamedAsItIs()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, name);
+    ShownScreen screen(component, server.url("/index.html"));
+    openBrowserPage(screen);
+    SignInAnswers signIn({"ann:right"}, [&] { return askingProxy->requests; }); // if still asked
+    QUrl away = server.url("/page2.html");
+    away.setHost(host);
+    evaluate(screen.view, u"location.href = '%1'"_s.arg(away.toString(QUrl::FullyEncoded)));
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(screen.view, "document.body ? document.body.innerText : ''")
+                                 .toString()
+                                 .contains("Second page"),
+                             15000);
+    const QString shown = name + u':' + QString::number(server.port());
+    auto *bar = screen.page.findChild<TopBar *>();
+    QTRY_VERIFY(bar->siteName());
+    QCOMPARE(bar->siteName()->text(), shown);
+    QCOMPARE(screen.page.windowTitle(), shown + u" - Tarnwell"_s);
+    DialogAnswers alerts(shown + u" says"_s, u"OK"_s);
+    evaluate(screen.view, "alert('Your session expired')");
+    QCOMPARE(alerts.asked.size(), 1);
 }
 
 ENGINE_TEST_MAIN(EngineBrowser)

@@ -29,9 +29,11 @@ QByteArray readFile(const QString &path)
 }
 
 const QStringList ecKey = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-// intranet.test: a host that only the tests' proxy knows (the engine sends loopback addresses
-// past any proxy).
-const QString serverNames = "subjectAltName=DNS:localhost,IP:127.0.0.1,DNS:intranet.test";
+// intranet.test and the look-alike hosts: hosts that only the tests' proxy knows (the engine
+// sends loopback addresses past any proxy). app.xn--tarnwll-chg.test is "app.tarnwell.test"
+// with a Cyrillic "е"; xn--bcher-kva.test is "bücher.test".
+const QString serverNames = "subjectAltName=DNS:localhost,IP:127.0.0.1,DNS:intranet.test,"
+                            "DNS:app.xn--tarnwll-chg.test,DNS:xn--bcher-kva.test";
 
 } // namespace
 
