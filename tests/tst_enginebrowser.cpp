@@ -1127,9 +1127,12 @@ void EngineBrowser::lookAlikeHostIsNamedAsItIs()
     ShownScreen screen(component, server.url("/index.html"));
     openBrowserPage(screen);
     SignInAnswers signIn({"ann:right"}, [&] { return askingProxy->requests; }); // if still asked
+    // Through a redirect of the service's own, so that no click of an earlier row can count.
     QUrl away = server.url("/page2.html");
     away.setHost(host);
-    evaluate(screen.view, u"location.href = '%1'"_s.arg(away.toString(QUrl::FullyEncoded)));
+    server.route("/to-lookalike",
+                 HttpResponse{302, "text/html", {{"Location", away.toEncoded()}}, {}});
+    evaluate(screen.view, u"location.href = '/to-lookalike'"_s);
     QTRY_VERIFY_WITH_TIMEOUT(evaluate(screen.view, "document.body ? document.body.innerText : ''")
                                  .toString()
                                  .contains("Second page"),
