@@ -36,7 +36,10 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 
 root="$scratch/root"
 dpkg -x "$deb" "$root"
-desktop-file-validate "$root/usr/share/applications/tarnwell.desktop"
+# Its warnings count too (two main categories would show the entry twice in menus).
+validation=$(desktop-file-validate "$root/usr/share/applications/tarnwell.desktop" 2>&1) ||
+    fail "desktop entry: $validation"
+[ -z "$validation" ] || fail "desktop entry: $validation"
 grep -qx 'Exec=tarnwell' "$root/usr/share/applications/tarnwell.desktop" || fail "Exec"
 grep -qx 'Icon=tarnwell' "$root/usr/share/applications/tarnwell.desktop" || fail "Icon"
 for size in 16 32 48 64 128 256; do
