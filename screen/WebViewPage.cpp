@@ -11,7 +11,6 @@
 WebViewPage::WebViewPage(WebViewComponent &component, const QUrl &startUrl, QWidget *parent)
     : QMainWindow(parent)
 {
-    setWindowTitle(productName());
     auto *body = new QWidget(this);
     setCentralWidget(body);
     topBar = new TopBar(body);
@@ -42,8 +41,8 @@ WebViewPage::WebViewPage(WebViewComponent &component, const QUrl &startUrl, QWid
     addAction(switchRegion);
 
     // The first description: the bar without a back button. The web view was made above, once;
-    // later rebuilds only describe the bar again.
-    topBar->describe(state.canGoBack, [this] { handleBackPressed(); });
+    // later rebuilds only describe the bar and the title again.
+    describe();
 }
 
 void WebViewPage::handleWebViewCreated(WebViewHandle *handle)
@@ -119,6 +118,12 @@ void WebViewPage::handleFocusRegionSwitch()
 
 void WebViewPage::rebuild()
 {
+    describe();
+    Q_EMIT rebuilt();
+}
+
+void WebViewPage::describe()
+{
     // A button that goes while it has the focus hands it on to the next in the focus chain:
     // the page.
     topBar->describe(state.canGoBack, [this] { handleBackPressed(); });
@@ -126,5 +131,4 @@ void WebViewPage::rebuild()
     setWindowTitle(state.foreignSite.isEmpty()
                        ? productName()
                        : tr("%1 - %2").arg(state.foreignSite, productName()));
-    Q_EMIT rebuilt();
 }

@@ -40,6 +40,8 @@ private:
     // F6 and Shift+F6: the keyboard focus moves between the page and the bar.
     void handleFocusRegionSwitch();
     void rebuild();
+    // The bar and the window's title from the state.
+    void describe();
 
     struct State {
         WebViewHandle *webViewController = nullptr; // not owned: the view belongs to the component

@@ -41,6 +41,7 @@ void WebViewPageTest::creationMakesOneViewWithTheStartAddress()
     QSignalSpy rebuilds(&page, &WebViewPage::rebuilt);
     QCOMPARE(component.requests, QList<QUrl>{start});
     QCOMPARE(page.canGoBack(), false);
+    QCOMPARE(page.windowTitle(), "Tarnwell");
 
     FakeWebView view;
     component.handlers.created(&view);

@@ -22,10 +22,10 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
-
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
+
 #include <algorithm>
 
 EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *downloads,

@@ -170,34 +170,33 @@ void PageDialogs::endScriptDialog(const QCheckBox *stop)
     scriptDialogs.ended(clock.elapsed(), stop && stop->isChecked());
 }
 
-void PageDialogs::alert(const QUrl &origin, const QString &message)
+// The page's message with `buttons`: the button pressed, or nothing where the page's dialogs
+// are stopped or the dialog went under its loop.
+std::optional<int> PageDialogs::askScriptMessage(const QUrl &origin, const QString &message,
+                                                 QMessageBox::StandardButtons buttons)
 {
     const ScriptDialogLimit::Next next = scriptDialogs.next(clock.elapsed());
     if (next == ScriptDialogLimit::Next::AnswerAtOnce)
-        return;
-    QMessageBox *box = pageMessage(saysCaption(origin), message, QMessageBox::Ok, dialogParent());
+        return std::nullopt;
+    QMessageBox *box = pageMessage(saysCaption(origin), message, buttons, dialogParent());
     box->setCheckBox(offerToStop(next));
     int result = 0;
     if (!runNested(box, result))
-        return;
+        return std::nullopt;
     endScriptDialog(box->checkBox());
     delete box;
+    return result;
+}
+
+void PageDialogs::alert(const QUrl &origin, const QString &message)
+{
+    askScriptMessage(origin, message, QMessageBox::Ok);
 }
 
 bool PageDialogs::confirm(const QUrl &origin, const QString &message)
 {
-    const ScriptDialogLimit::Next next = scriptDialogs.next(clock.elapsed());
-    if (next == ScriptDialogLimit::Next::AnswerAtOnce)
-        return false;
-    QMessageBox *box = pageMessage(saysCaption(origin), message,
-                                   QMessageBox::Ok | QMessageBox::Cancel, dialogParent());
-    box->setCheckBox(offerToStop(next));
-    int result = 0;
-    if (!runNested(box, result))
-        return false;
-    endScriptDialog(box->checkBox());
-    delete box;
-    return result == QMessageBox::Ok;
+    return askScriptMessage(origin, message, QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
 }
 
 std::optional<QString> PageDialogs::prompt(const QUrl &origin, const QString &message,

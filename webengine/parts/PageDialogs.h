@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -80,6 +81,8 @@ private:
     QWidget *dialogParent() const;
     QString saysCaption(const QUrl &origin) const;
     static QCheckBox *offerToStop(ScriptDialogLimit::Next next);
+    std::optional<int> askScriptMessage(const QUrl &origin, const QString &message,
+                                        QMessageBox::StandardButtons buttons);
     void endScriptDialog(const QCheckBox *stop);
 
     QWebEnginePage *page;
