@@ -1,5 +1,6 @@
 #include "StartUrl.h"
 #include "app/MyApp.h"
+#include "app/SceneGraphSetup.h"
 #include "app/SingleInstance.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@ int main(int, char *argv[])
     SingleInstance instance(MyApp::dataFolder());
     if (!instance.isFirst())
         return instance.handOver() ? 0 : 1;
+
+    setUpSceneGraph();
 
     MyApp app(QUrl(QString::fromUtf8(startUrl)));
     QObject::connect(&instance, &SingleInstance::showRequested, &instance,

@@ -4,14 +4,15 @@ set -euo pipefail
 project_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${TARNWELL_BUILD_DIR:-$project_dir/build}"
 
-# Debian/Ubuntu packages: the toolchain, Qt 6 with Qt WebEngine, libpsl (the Public Suffix
+# Debian/Ubuntu packages: the toolchain, Qt 6 with Qt Quick (whose scene graph the engine draws
+# into) and Qt WebEngine, libpsl (the Public Suffix
 # List), and what the tests run with
 # (a virtual X server, openssl and certutil for the throwaway test CA, and for the package
 # test dpkg-shlibdeps with the file command that CPack asks it through, and the desktop entry
 # check, and pdftotext of poppler-utils, which reads the text of a printed page).
 packages=(
     build-essential cmake
-    qt6-base-dev qt6-webengine-dev libgl-dev libx11-dev libpsl-dev
+    qt6-base-dev qt6-declarative-dev qt6-webengine-dev libgl-dev libx11-dev libpsl-dev
     xvfb xauth libnss3-tools openssl fonts-dejavu-core dpkg-dev file desktop-file-utils
     poppler-utils
 )

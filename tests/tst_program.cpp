@@ -1,9 +1,11 @@
 // The real program, started as a user starts it, against the local server at its start address.
+#include "app/SceneGraphSetup.h"
 #include "support/EngineTestMain.h"
 #include "support/ProcessTree.h"
 #include "support/TestHttpsServer.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QUrlQuery>
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void secondStartHandsOver();
     void startsAfterTheFirstWasKilled();
     void argumentsAndVariablesOpenNoDebuggingPort();
+    void drawsInEitherSceneGraph_data();
+    void drawsInEitherSceneGraph();
 
 private:
     // Starts the program and waits until its start page has reported; returns the report.
@@ -51,13 +55,14 @@ private:
     // A HOME of each test's own, trusting the test CA: the runs of one test share it.
     std::optional<QTemporaryDir> home;
     QProcessEnvironment environment;
+    QString startPage;
 };
 
 void Program::initTestCase()
 {
     QVERIFY2(server.listen(programPort), qPrintable(u"port %1 is taken"_s.arg(programPort)));
-    server.route("/", [](const HttpRequest &) {
-        QFile page(":/fixtures/program.html");
+    server.route("/", [this](const HttpRequest &) {
+        QFile page(startPage);
         page.open(QIODevice::ReadOnly);
         return HttpResponse{200,
                             "text/html; charset=utf-8",
@@ -71,6 +76,7 @@ void Program::initTestCase()
 
 void Program::init()
 {
+    startPage = u":/fixtures/program.html"_s;
     server.clearRequests();
     home.emplace();
     QVERIFY(home->isValid());
@@ -229,6 +235,55 @@ void Program::argumentsAndVariablesOpenNoDebuggingPort()
         QVERIFY2(!probe.waitForConnected(2000), qPrintable(u"port %1 listens"_s.arg(port)));
     }
     closeWindow(program);
+}
+
+// A page that draws with WebGL and on a 2D canvas, in the scene graph the program chose for this
+// machine and in the other one: WebGL draws or is cleanly absent, the canvas draws, nothing
+// crashes, and the program says which way it drew.
+void Program::drawsInEitherSceneGraph_data()
+{
+    QTest::addColumn<QString>("requestedBackend");
+    QTest::addColumn<QString>("expectedMode");
+    const bool software = chooseSceneGraph({QGuiApplication::platformName(),
+                                            readDrawingFacts().openGLRenderer,
+                                            {}}) == SceneGraph::Software;
+    QTest::newRow("chosen for this machine") << "" << (software ? "software" : "hardware");
+    QTest::newRow("hardware path requested") << "rhi"
+                                             << "requested";
+    QTest::newRow("software requested") << "software"
+                                        << "requested";
+}
+
+void Program::drawsInEitherSceneGraph()
+{
+    QFETCH(QString, requestedBackend);
+    QFETCH(QString, expectedMode);
+    startPage = u":/fixtures/webgl.html"_s;
+    QProcessEnvironment environment = this->environment;
+    environment.remove("QT_QUICK_BACKEND");
+    if (!requestedBackend.isEmpty())
+        environment.insert("QT_QUICK_BACKEND", requestedBackend);
+    environment.insert("QT_LOGGING_RULES", "tarnwell.drawing.info=true");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(TARNWELL_LOCAL_PROGRAM);
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(server.requestCount("/report") > 0, 30000);
+    const QUrlQuery report(server.requestsFor("/report").constLast().target);
+    QCOMPARE(report.queryItemValue("frames"), u"30"_s);
+    // The last of the frames is red.
+    QCOMPARE(report.queryItemValue("flatpixel", QUrl::FullyDecoded), u"255,0,0,255"_s);
+    const QString webgl = report.queryItemValue("webgl");
+    qInfo("WebGL: %s", qPrintable(webgl));
+    QVERIFY2(webgl == u"drew"_s || webgl == u"none"_s, qPrintable(webgl));
+    if (webgl == u"drew"_s)
+        QCOMPARE(report.queryItemValue("glpixel", QUrl::FullyDecoded), u"0,255,0,255"_s);
+    QTest::qWait(1000);
+    QCOMPARE(program.state(), QProcess::Running);
+    closeWindow(program);
+    const QString log = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(log.contains(u"tarnwell.drawing: %1 scene graph"_s.arg(expectedMode)),
+             qPrintable(log));
 }
 
 ENGINE_TEST_MAIN(Program)

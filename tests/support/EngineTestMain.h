@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MyApp.h"
+#include "app/SceneGraphSetup.h"
 #include "support/TestCertificates.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ int runEngineTest(int argc, char **argv, const char *engineSwitches = nullptr)
     if (engineSwitches)
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", engineSwitches);
     QApplication application(argc, argv);
+    setUpSceneGraph();
     TestClass test(environment);
     return QTest::qExec(&test, argc, argv);
 }
