@@ -1,8 +1,9 @@
 // Measures the program side by side with its peers, outside-in, and prints a table:
 // (a) the program, (b) the bare Qt WebEngine reference, (c) Chromium's app window.
-//   benchmark [ROUNDS] [--quick]   (default 5 rounds after one warm-up round; --quick: only
-//   later starts of (a) and (b), for looking into start-up)
-// Needs an X display, openssl, certutil and chromium; scripts/bench sets these up.
+//   benchmark [ROUNDS] [--quick | --drawing]   (default 5 rounds after one warm-up round;
+//   --quick: only later starts of (a) and (b), for looking into start-up; --drawing: only the
+//   CPU of drawing and scrolling)
+// Needs an X display, a session bus, openssl, certutil and chromium; scripts/bench sets these up.
 #include "support/ProcessTree.h"
 #include "support/TestCertificates.h"
 #include "support/TestHttpsServer.h"
@@ -14,9 +15,11 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <csignal>
@@ -46,6 +49,13 @@ struct Measurement {
     double idleCpuMs = -1;
 };
 
+// The CPU a page that keeps drawing costs, and the way the candidate drew it.
+struct Drawing {
+    double cpuMs = -1;
+    QString webglRenderer; // as the page saw it; "none" without WebGL
+    QString sceneGraph;    // (a) says which it chose; empty for the others
+};
+
 class Bench {
 public:
     Bench(const QString &scratch, const TestCertificates &certificates)
@@ -53,8 +63,7 @@ public:
         , certificates(certificates)
         , server(certificates.serverCertificate, certificates.serverKey)
     {
-        server.route("/",
-                     [this](const HttpRequest &) { return page(loopMode ? "loop" : "bench"); });
+        server.route("/", [this](const HttpRequest &) { return page(startPage); });
         server.route("/loop-a", [this](const HttpRequest &) { return page("loop"); });
         server.route("/loop-b", [this](const HttpRequest &) { return page("loop"); });
         for (const char *report : {"/beacon", "/first", "/done", "/favicon.ico"})
@@ -124,7 +133,7 @@ public:
     // PSS after the first page and after 200 navigations driven by the pages themselves.
     std::pair<double, double> growth(const Candidate &candidate, const QString &homePath)
     {
-        loopMode = true;
+        startPage = "loop";
         QProcess process;
         start(process, candidate, homePath);
         std::pair<double, double> result{-1, -1};
@@ -137,7 +146,36 @@ public:
             }
         }
         stop(process, candidate);
-        loopMode = false;
+        startPage = "bench";
+        return result;
+    }
+
+    // CPU time of the whole process tree over 8 s of a page that redraws on every frame, after
+    // it has settled for 2 s.
+    Drawing drawing(const Candidate &candidate, const QString &homePath, const char *pageName)
+    {
+        startPage = pageName;
+        Drawing result;
+        QProcess process;
+        start(process, candidate, homePath, true);
+        if (waitForRequest("/beacon", 60000)) {
+            result.webglRenderer = QUrlQuery(server.requestsFor("/beacon").constLast().target)
+                                       .queryItemValue("webgl", QUrl::FullyDecoded);
+            wait(2000);
+            const qint64 before = cpuTimeUs(process.processId());
+            wait(8000);
+            result.cpuMs = double(cpuTimeUs(process.processId()) - before) / 1000;
+        }
+        stop(process, candidate);
+        static const QRegularExpression choice(
+            QStringLiteral("tarnwell.drawing: (\\w+) scene graph"));
+        const QRegularExpressionMatch match =
+            choice.match(QString::fromUtf8(process.readAllStandardError()));
+        if (match.hasMatch())
+            result.sceneGraph = match.captured(1) + QStringLiteral(" scene graph");
+        else if (candidate.name == "b: bare Qt WebEngine")
+            result.sceneGraph = QStringLiteral("Qt Quick's default (hardware) scene graph");
+        startPage = "bench";
         return result;
     }
 
@@ -153,7 +191,9 @@ private:
         return HttpResponse{200, "text/html; charset=utf-8", {}, file.readAll()};
     }
 
-    void start(QProcess &process, const Candidate &candidate, const QString &homePath)
+    // readChoice: (a) logs the scene graph it chose, read from its error output after the run.
+    void start(QProcess &process, const Candidate &candidate, const QString &homePath,
+               bool readChoice = false)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", homePath);
@@ -163,12 +203,16 @@ private:
         const bool root = geteuid() == 0;
         if (root)
             environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        const bool program = candidate.name == "a: Tarnwell";
+        if (readChoice && program)
+            environment.insert("QT_LOGGING_RULES", "tarnwell.drawing.info=true");
         process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setProcessChannelMode(readChoice && program ? QProcess::SeparateChannels
+                                                            : QProcess::ForwardedErrorChannel);
         process.setStandardOutputFile(QProcess::nullDevice());
         server.clearRequests();
         const QString url = QStringLiteral("https://localhost:%1/").arg(port);
-        if (candidate.name == "a: Tarnwell") {
+        if (program) {
             process.start(programPath, {});
         } else if (candidate.name == "b: bare Qt WebEngine") {
             process.start(referencePath, {url});
@@ -237,7 +281,7 @@ private:
     QString scratch;
     TestCertificates certificates;
     TestHttpsServer server;
-    bool loopMode = false;
+    const char *startPage = "bench";
 };
 
 struct Summary {
@@ -262,6 +306,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
     const bool quick = arguments.removeAll("--quick") > 0;
+    const bool drawingOnly = arguments.removeAll("--drawing") > 0;
     const int rounds = qMax(1, arguments.value(0, "5").toInt());
 
     QTemporaryDir scratch;
@@ -289,6 +334,7 @@ int main(int argc, char *argv[])
 
     // figure -> candidate -> values
     QMap<QString, QMap<QString, QList<double>>> figures;
+    QMap<QString, QStringList> modes; // candidate -> how it drew, as seen in each round
     for (int round = 0; round <= rounds; ++round) {
         const bool warmUp = round == 0;
         std::fprintf(stderr, "benchmark: round %d of %d%s\n", round, rounds,
@@ -296,6 +342,25 @@ int main(int argc, char *argv[])
         for (const Candidate &candidate : candidates) {
             const bool idle = !candidate.windowTitle.isEmpty(); // (a) and (b)
             const QString homeName = candidate.name.left(1);
+            if (!quick) {
+                const QString home = bench.home(homeName + "-drawing", false);
+                const Drawing drawing = bench.drawing(candidate, home, "draw");
+                const Drawing scrolling = bench.drawing(candidate, home, "scroll");
+                if (!warmUp) {
+                    figures["7 CPU of a page drawing every frame, 8 s (ms)"][candidate.name]
+                        << drawing.cpuMs;
+                    figures["8 CPU of scrolling a long page, 8 s (ms)"][candidate.name]
+                        << scrolling.cpuMs;
+                    const QString mode =
+                        (drawing.sceneGraph.isEmpty() ? QString()
+                                                      : drawing.sceneGraph + QStringLiteral(", ")) +
+                        QStringLiteral("WebGL: ") + drawing.webglRenderer;
+                    if (!modes[candidate.name].contains(mode))
+                        modes[candidate.name] << mode;
+                }
+            }
+            if (drawingOnly)
+                continue;
             const Measurement first =
                 quick ? Measurement()
                       : bench.measure(candidate, bench.home(homeName + "-first", true), false);
@@ -316,7 +381,7 @@ int main(int argc, char *argv[])
     }
     std::pair<double, double> programGrowth{-1, -1};
     std::pair<double, double> referenceGrowth{-1, -1};
-    if (!quick) {
+    if (!quick && !drawingOnly) {
         programGrowth = bench.growth(candidates[0], bench.home("a-growth", true));
         referenceGrowth = bench.growth(candidates[1], bench.home("b-growth", true));
     }
@@ -353,8 +418,15 @@ int main(int argc, char *argv[])
                     first > 0 && after > 0 ? qPrintable(QString::number(after / first, 'f', 2))
                                            : "-");
     };
-    growthRows(candidates[0], firstPage, afterLoop);
-    growthRows(candidates[1], referenceFirstPage, referenceAfterLoop);
+    if (!drawingOnly) {
+        growthRows(candidates[0], firstPage, afterLoop);
+        growthRows(candidates[1], referenceFirstPage, referenceAfterLoop);
+    }
+    if (!modes.isEmpty()) {
+        std::printf("\n| candidate | how it drew |\n|---|---|\n");
+        for (auto mode = modes.cbegin(); mode != modes.cend(); ++mode)
+            std::printf("| %s | %s |\n", qPrintable(mode.key()), qPrintable(mode->join("; ")));
+    }
     std::printf("\n%d rounds after a warm-up, alternating the candidates; %s\n", rounds,
                 qPrintable(QSysInfo::prettyProductName()));
     return 0;
