@@ -10,23 +10,6 @@
 // Says which way the window draws; shown with QT_LOGGING_RULES="tarnwell.drawing.info=true".
 Q_LOGGING_CATEGORY(drawingLog, "tarnwell.drawing", QtWarningMsg)
 
-namespace {
-
-const char *sceneGraphName(SceneGraph choice)
-{
-    switch (choice) {
-    case SceneGraph::Hardware:
-        return "hardware";
-    case SceneGraph::Software:
-        return "software";
-    case SceneGraph::AsRequested:
-        return "requested";
-    }
-    return "?";
-}
-
-} // namespace
-
 DrawingFacts readDrawingFacts()
 {
     DrawingFacts facts;
@@ -55,9 +38,17 @@ SceneGraph setUpSceneGraph()
     const SceneGraph choice = chooseSceneGraph(facts);
     if (choice == SceneGraph::Software)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // What is in effect now, found as the engine finds it when it starts: another backend than
+    // Qt Quick's default turns the engine's GPU compositing off.
+    QString backend = QQuickWindow::sceneGraphBackend();
+    if (backend.isEmpty())
+        backend = facts.requestedBackend;
+    const bool software = !backend.isEmpty() && backend != QLatin1String("rhi");
     qCInfo(drawingLog,
-           "%s scene graph (platform %s, OpenGL renderer \"%s\", QT_QUICK_BACKEND \"%s\")",
-           sceneGraphName(choice), qUtf8Printable(facts.platform),
-           qUtf8Printable(facts.openGLRenderer), qUtf8Printable(facts.requestedBackend));
+           "%s scene graph, %s (platform %s, OpenGL renderer \"%s\", QT_QUICK_BACKEND \"%s\")",
+           software ? "software" : "hardware",
+           choice == SceneGraph::AsRequested ? "as requested" : "chosen",
+           qUtf8Printable(facts.platform), qUtf8Printable(facts.openGLRenderer),
+           qUtf8Printable(facts.requestedBackend));
     return choice;
 }

@@ -168,11 +168,11 @@ public:
         }
         stop(process, candidate);
         static const QRegularExpression choice(
-            QStringLiteral("tarnwell.drawing: (\\w+) scene graph"));
+            QStringLiteral("tarnwell.drawing: (\\w+ scene graph, [\\w ]+) \\("));
         const QRegularExpressionMatch match =
             choice.match(QString::fromUtf8(process.readAllStandardError()));
         if (match.hasMatch())
-            result.sceneGraph = match.captured(1) + QStringLiteral(" scene graph");
+            result.sceneGraph = match.captured(1);
         else if (candidate.name == "b: bare Qt WebEngine")
             result.sceneGraph = QStringLiteral("Qt Quick's default (hardware) scene graph");
         startPage = "bench";

@@ -247,11 +247,12 @@ void Program::drawsInEitherSceneGraph_data()
     const bool software = chooseSceneGraph({QGuiApplication::platformName(),
                                             readDrawingFacts().openGLRenderer,
                                             {}}) == SceneGraph::Software;
-    QTest::newRow("chosen for this machine") << "" << (software ? "software" : "hardware");
+    QTest::newRow("chosen for this machine")
+        << "" << (software ? "software scene graph, chosen" : "hardware scene graph, chosen");
     QTest::newRow("hardware path requested") << "rhi"
-                                             << "requested";
+                                             << "hardware scene graph, as requested";
     QTest::newRow("software requested") << "software"
-                                        << "requested";
+                                        << "software scene graph, as requested";
 }
 
 void Program::drawsInEitherSceneGraph()
@@ -282,8 +283,7 @@ void Program::drawsInEitherSceneGraph()
     QCOMPARE(program.state(), QProcess::Running);
     closeWindow(program);
     const QString log = QString::fromUtf8(program.readAllStandardError());
-    QVERIFY2(log.contains(u"tarnwell.drawing: %1 scene graph"_s.arg(expectedMode)),
-             qPrintable(log));
+    QVERIFY2(log.contains(u"tarnwell.drawing: %1 "_s.arg(expectedMode)), qPrintable(log));
 }
 
 ENGINE_TEST_MAIN(Program)
