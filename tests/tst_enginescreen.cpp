@@ -17,6 +17,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -550,7 +551,16 @@ void EngineScreen::pageUnderneathIsABackgroundTab()
     screen.page.handleBackPressed();
     QTRY_VERIFY_WITH_TIMEOUT(
         engineView(screen)->pageCount() == 1 && view->url().path() == u"/tab.html"_s, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(listSince().startsWith(u"visible focus"_s), 15000);
+    // It becomes visible and takes the focus, and hears nothing else first. The engine delivers
+    // the two in either order (the focus may come first, and twice, on a loaded machine).
+    const auto shownAndFocused = [&] {
+        const QStringList events = listSince().split(u' ', Qt::SkipEmptyParts);
+        return events.contains(u"visible"_s) && events.contains(u"focus"_s) &&
+               std::all_of(events.cbegin(), events.cend(), [](const QString &event) {
+                   return event == u"visible"_s || event == u"focus"_s;
+               });
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(shownAndFocused(), qPrintable(listSince()), 15000);
     typeUntil(screen, [&] { return listSince().contains(u"key"_s); });
 }
 
