@@ -36,7 +36,6 @@ WebViewPage::WebViewPage(WebViewComponent &component, const QUrl &startUrl, QWid
 
     auto *switchRegion = new QAction(this);
     switchRegion->setShortcuts({QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)});
-    switchRegion->setShortcutContext(Qt::WindowShortcut);
     connect(switchRegion, &QAction::triggered, this, &WebViewPage::handleFocusRegionSwitch);
     addAction(switchRegion);
 

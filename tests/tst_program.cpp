@@ -5,7 +5,6 @@
 #include "support/TestHttpsServer.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QUrlQuery>
@@ -244,9 +243,10 @@ void Program::drawsInEitherSceneGraph_data()
 {
     QTest::addColumn<QString>("requestedBackend");
     QTest::addColumn<QString>("expectedMode");
-    const bool software = chooseSceneGraph({QGuiApplication::platformName(),
-                                            readDrawingFacts().openGLRenderer,
-                                            {}}) == SceneGraph::Software;
+    // The facts of this machine, but for a backend asked from outside: the row sets its own.
+    DrawingFacts facts = readDrawingFacts();
+    facts.requestedBackend.clear();
+    const bool software = chooseSceneGraph(facts) == SceneGraph::Software;
     QTest::newRow("chosen for this machine")
         << "" << (software ? "software scene graph, chosen" : "hardware scene graph, chosen");
     QTest::newRow("hardware path requested") << "rhi"

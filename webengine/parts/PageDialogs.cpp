@@ -158,11 +158,11 @@ void PageDialogs::newDocument()
 }
 
 // From the second dialog in a row, the user may stop the page's dialogs.
-QCheckBox *PageDialogs::offerToStop(ScriptDialogLimit::Next next)
+QCheckBox *PageDialogs::offerToStop(ScriptDialogLimit::Next next, QDialog *dialog)
 {
     if (next != ScriptDialogLimit::Next::ShowOfferingToStop)
         return nullptr;
-    return new QCheckBox(tr("Don't let this page show more dialogs"));
+    return new QCheckBox(tr("Don't let this page show more dialogs"), dialog);
 }
 
 void PageDialogs::endScriptDialog(const QCheckBox *stop)
@@ -179,7 +179,7 @@ std::optional<int> PageDialogs::askScriptMessage(const QUrl &origin, const QStri
     if (next == ScriptDialogLimit::Next::AnswerAtOnce)
         return std::nullopt;
     QMessageBox *box = pageMessage(saysCaption(origin), message, buttons, dialogParent());
-    box->setCheckBox(offerToStop(next));
+    box->setCheckBox(offerToStop(next, box));
     int result = 0;
     if (!runNested(box, result))
         return std::nullopt;
@@ -215,11 +215,10 @@ std::optional<QString> PageDialogs::prompt(const QUrl &origin, const QString &me
         label->setTextFormat(Qt::PlainText);
         label->setMinimumWidth(widthForCaption(dialog, caption));
     }
-    QCheckBox *stop = offerToStop(next);
+    QCheckBox *stop = offerToStop(next, dialog);
     if (stop) {
         // The dialog makes its layout when first measured (else when shown).
         (void)dialog->sizeHint();
-        stop->setParent(dialog);
         if (QLayout *layout = dialog->layout())
             layout->addWidget(stop);
     }

@@ -80,7 +80,7 @@ private:
     bool runNested(QDialog *dialog, int &result);
     QWidget *dialogParent() const;
     QString saysCaption(const QUrl &origin) const;
-    static QCheckBox *offerToStop(ScriptDialogLimit::Next next);
+    static QCheckBox *offerToStop(ScriptDialogLimit::Next next, QDialog *dialog);
     std::optional<int> askScriptMessage(const QUrl &origin, const QString &message,
                                         QMessageBox::StandardButtons buttons);
     void endScriptDialog(const QCheckBox *stop);
