@@ -52,6 +52,7 @@ struct Measurement {
 // The CPU a page that keeps drawing costs, and the way the candidate drew it.
 struct Drawing {
     double cpuMs = -1;
+    double framesPerSecond = -1;
     QString webglRenderer; // as the page saw it; "none" without WebGL
     QString sceneGraph;    // (a) says which it chose; empty for the others
 };
@@ -66,7 +67,7 @@ public:
         server.route("/", [this](const HttpRequest &) { return page(startPage); });
         server.route("/loop-a", [this](const HttpRequest &) { return page("loop"); });
         server.route("/loop-b", [this](const HttpRequest &) { return page("loop"); });
-        for (const char *report : {"/beacon", "/first", "/done", "/favicon.ico"})
+        for (const char *report : {"/beacon", "/first", "/done", "/frames", "/favicon.ico"})
             server.route(report, HttpResponse{204, {}, {}, {}});
     }
 
@@ -163,8 +164,12 @@ public:
                                        .queryItemValue("webgl", QUrl::FullyDecoded);
             wait(2000);
             const qint64 before = cpuTimeUs(process.processId());
+            const int framesBefore = framesDrawn();
             wait(8000);
             result.cpuMs = double(cpuTimeUs(process.processId()) - before) / 1000;
+            const int framesAfter = framesDrawn();
+            if (framesBefore >= 0 && framesAfter >= 0)
+                result.framesPerSecond = (framesAfter - framesBefore) / 8.0;
         }
         stop(process, candidate);
         static const QRegularExpression choice(
@@ -261,6 +266,15 @@ private:
         wait(2000);
     }
 
+    // The page's latest count of its frames; -1 before its first.
+    int framesDrawn() const
+    {
+        const QList<HttpRequest> reports = server.requestsFor("/frames");
+        if (reports.isEmpty())
+            return -1;
+        return QUrlQuery(reports.constLast().target).queryItemValue("count").toInt();
+    }
+
     bool waitForRequest(const QString &path, int timeoutMs)
     {
         if (server.requestCount(path) > 0)
@@ -351,6 +365,10 @@ int main(int argc, char *argv[])
                         << drawing.cpuMs;
                     figures["8 CPU of scrolling a long page, 8 s (ms)"][candidate.name]
                         << scrolling.cpuMs;
+                    figures["9 frames per second, drawing page"][candidate.name]
+                        << drawing.framesPerSecond;
+                    figures["a frames per second, scrolling page"][candidate.name]
+                        << scrolling.framesPerSecond;
                     const QString mode =
                         (drawing.sceneGraph.isEmpty() ? QString()
                                                       : drawing.sceneGraph + QStringLiteral(", ")) +
