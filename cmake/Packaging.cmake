@@ -1,8 +1,6 @@
 # Installation and packages: a .deb on Linux, an NSIS installer on Windows.
 include(GNUInstallDirs)
 
-install(TARGETS tarnwell RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-
 set(CPACK_PACKAGE_NAME tarnwell)
 set(CPACK_PACKAGE_VENDOR "Tarnwell")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -13,14 +11,34 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tarnwell")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
+    # Every library the program loads beside Qt's, found by walking its imports at install time
+    # (libpsl and whatever it was built with, ICU among them in vcpkg's default build), from the
+    # folders libpsl came from. Qt's own are windeployqt's; Windows' own stay out.
+    install(TARGETS tarnwell RUNTIME_DEPENDENCY_SET tarnwell_libraries
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    get_filename_component(psl_library_dir "${PSL_LIBRARY}" DIRECTORY)
+    install(RUNTIME_DEPENDENCY_SET tarnwell_libraries
+        DIRECTORIES "${psl_library_dir}/../bin" "${psl_library_dir}"
+        PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-" "^qt6"
+        POST_EXCLUDE_REGEXES "[/\\\\][Ss]ystem32[/\\\\]"
+        DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # Microsoft's C++ runtime of an MSVC build, which a fresh Windows need not have.
+    set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION ${CMAKE_INSTALL_BINDIR})
+    include(InstallRequiredSystemLibraries)
+
     # windeployqt, through Qt's deployment API, copies Qt and Qt WebEngine beside the program.
-    qt_generate_deploy_app_script(TARGET tarnwell OUTPUT_SCRIPT deploy_script
-        NO_UNSUPPORTED_PLATFORM_ERROR)
-    install(SCRIPT ${deploy_script})
-    # libpsl's DLL lies beside the program too (windeployqt copies Qt's only).
-    find_file(PSL_RUNTIME NAMES psl.dll libpsl.dll psl-5.dll libpsl-5.dll PATH_SUFFIXES bin)
-    if(PSL_RUNTIME)
-        install(FILES ${PSL_RUNTIME} DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # Qt 6.5 renamed the argument that names the script. A build against a Qt that is not for
+    # Windows (the cross-compile check) has nothing to deploy and turns this off.
+    option(TARNWELL_DEPLOY_QT "Copy Qt beside the installed program (windeployqt)" ON)
+    if(TARNWELL_DEPLOY_QT)
+        if(Qt6_VERSION VERSION_LESS 6.5)
+            qt_generate_deploy_app_script(TARGET tarnwell FILENAME_VARIABLE deploy_script
+                NO_UNSUPPORTED_PLATFORM_ERROR)
+        else()
+            qt_generate_deploy_app_script(TARGET tarnwell OUTPUT_SCRIPT deploy_script
+                NO_UNSUPPORTED_PLATFORM_ERROR)
+        endif()
+        install(SCRIPT ${deploy_script})
     endif()
 
     set(CPACK_GENERATOR NSIS)
@@ -32,6 +50,7 @@ if(WIN32)
     set(CPACK_PACKAGE_EXECUTABLES tarnwell Tarnwell)
     set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 elseif(UNIX AND NOT APPLE)
+    install(TARGETS tarnwell RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES packaging/linux/tarnwell.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     foreach(size 16 24 32 48 64 128 256 512)
