@@ -38,7 +38,7 @@ function(tarnwell_look_like_windows)
             foreach(configuration IN LISTS configurations)
                 get_target_property(location ${target} IMPORTED_LOCATION_${configuration})
                 set_target_properties(${target} PROPERTIES
-                    IMPORTED_IMPLIB_${configuration} "${location}")
+                    IMPORTED_IMPLIB_${configuration} "${location}" IMPORTED_IMPLIB "${location}")
             endforeach()
         endforeach()
     endwhile()
