@@ -2,11 +2,3 @@
 int stand_in_icu(void);
 __declspec(dllexport) int stand_in_psl(void) { return stand_in_icu() + 1; }
 
-// The DLL's entry point: nothing to set up.
-int stand_in_entry(void *module, unsigned long reason, void *reserved)
-{
-    (void)module;
-    (void)reason;
-    (void)reserved;
-    return 1;
-}
