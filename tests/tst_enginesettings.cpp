@@ -114,8 +114,6 @@ void EngineSettings::probes_data()
     QTest::newRow("page zoom 1.0, text at 100 per cent")
         << "probeResult = devicePixelRatio + ' ' + getComputedStyle(document.body).fontSize"
         << "1 16px";
-    QTest::newRow("English (United States)") << "probeResult = navigator.languages.join()"
-                                             << "en-US";
     QTest::newRow("local storage kept")
         << "localStorage.setItem('probe', 'kept'); probeResult = localStorage.getItem('probe')"
         << "kept";

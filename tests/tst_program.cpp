@@ -41,6 +41,8 @@ private Q_SLOTS:
     void argumentsAndVariablesOpenNoDebuggingPort();
     void drawsInEitherSceneGraph_data();
     void drawsInEitherSceneGraph();
+    void pageGetsTheUsersLanguages_data();
+    void pageGetsTheUsersLanguages();
 
 private:
     // Starts the program and waits until its start page has reported; returns the report.
@@ -284,6 +286,44 @@ void Program::drawsInEitherSceneGraph()
     closeWindow(program);
     const QString log = QString::fromUtf8(program.readAllStandardError());
     QVERIFY2(log.contains(u"tarnwell.drawing: %1 "_s.arg(expectedMode)), qPrintable(log));
+}
+
+void Program::pageGetsTheUsersLanguages_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QString>("languages");
+
+    QTest::newRow("German") << "de_DE.UTF-8"
+                            << "" << QByteArray("de-DE,de;q=0.9") << "de-DE,de";
+    QTest::newRow("Hebrew") << "he_IL.UTF-8"
+                            << "" << QByteArray("he-IL,he;q=0.9") << "he-IL,he";
+    QTest::newRow("a list of languages")
+        << "de_DE.UTF-8"
+        << "fr:en_GB" << QByteArray("fr,fr-FR;q=0.9,en-GB;q=0.8,en;q=0.7") << "fr,fr-FR,en-GB,en";
+    QTest::newRow("the C locale") << "C.UTF-8"
+                                  << "" << QByteArray("en-US,en;q=0.9") << "en-US,en";
+}
+
+// The page is told the user's languages (the program's own texts stay US English).
+void Program::pageGetsTheUsersLanguages()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, language);
+    QFETCH(QByteArray, header);
+    QFETCH(QString, languages);
+    QProcessEnvironment environment = this->environment;
+    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        environment.remove(variable);
+    environment.insert("LANG", lang);
+    if (!language.isEmpty())
+        environment.insert("LANGUAGE", language);
+    QProcess program;
+    const QUrlQuery report = start(program, {}, environment);
+    QCOMPARE(server.requestsFor("/").constFirst().headers.value("accept-language"), header);
+    QCOMPARE(report.queryItemValue("languages", QUrl::FullyDecoded), languages);
+    closeWindow(program);
 }
 
 ENGINE_TEST_MAIN(Program)

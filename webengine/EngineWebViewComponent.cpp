@@ -1,6 +1,7 @@
 #include "webengine/EngineWebViewComponent.h"
 
 #include "core/ProductName.h"
+#include "policy/AcceptLanguages.h"
 #include "webengine/EngineWebView.h"
 
 #include <QLocale>
@@ -19,8 +20,8 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock)
     // Persistent cookies survive a restart, session cookies end with the program.
     persistentProfile.setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     persistentProfile.setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-    // The program's locale, region included (Qt's short form would drop it).
-    persistentProfile.setHttpAcceptLanguage(QLocale().name().replace(u'_', u'-'));
+    // Pages get the user's languages; the program's own texts stay in its default locale.
+    persistentProfile.setHttpAcceptLanguage(acceptLanguageHeader(QLocale::system().uiLanguages()));
 
     // Where Qt's defaults differ from what a desktop web view is expected to do.
     QWebEngineSettings *settings = persistentProfile.settings();
