@@ -30,6 +30,8 @@ void AcceptLanguagesTest::header_data()
         << "en-GB,en-US;q=0.9,en;q=0.8,fr-FR;q=0.7,fr;q=0.6";
     QTest::newRow("Chinese in traditional script")
         << QStringList{"zh-TW", "zh-Hant-TW"} << "zh-TW,zh;q=0.9";
+    QTest::newRow("script before the region, alone")
+        << QStringList{"sr-Latn-RS"} << "sr-RS,sr;q=0.9";
     QTest::newRow("a region by number") << QStringList{"es-419"} << "es-419,es;q=0.9";
     QTest::newRow("underscores and case") << QStringList{"PT_br"} << "pt-BR,pt;q=0.9";
     QTest::newRow("the C locale") << QStringList{"C"} << "en-US,en;q=0.9";
