@@ -1,5 +1,7 @@
 #include "policy/ZoomLevels.h"
 
+#include <QJsonValue>
+
 #include <array>
 
 namespace {
@@ -49,4 +51,24 @@ void ZoomLevels::setFactor(const QString &site, double factor)
         factors.remove(site);
     else
         factors.insert(site, factor);
+}
+
+QJsonObject ZoomLevels::toJson() const
+{
+    QJsonObject sites;
+    for (auto factor = factors.cbegin(); factor != factors.cend(); ++factor)
+        sites.insert(factor.key(), factor.value());
+    return QJsonObject{{QStringLiteral("sites"), sites}};
+}
+
+ZoomLevels ZoomLevels::fromJson(const QJsonObject &kept)
+{
+    ZoomLevels levels;
+    const QJsonObject sites = kept.value(QStringLiteral("sites")).toObject();
+    for (auto site = sites.constBegin(); site != sites.constEnd(); ++site) {
+        const double factor = site.value().toDouble(0.0);
+        if (!site.key().isEmpty() && factor >= smallest && factor <= largest)
+            levels.setFactor(site.key(), factor);
+    }
+    return levels;
 }

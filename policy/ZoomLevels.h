@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonObject>
 #include <QString>
 
-// The zoom of pages in the steps browsers use, from 25 to 500 per cent, kept per site for the
-// run: a site the user zoomed shows at that zoom each time it is shown again.
+// The zoom of pages in the steps browsers use, from 25 to 500 per cent, kept per site: a site
+// the user zoomed shows at that zoom each time it is shown again, in this run and the next.
 class ZoomLevels {
 public:
     static constexpr double smallest = 0.25;
@@ -17,6 +18,11 @@ public:
 
     double factorFor(const QString &site) const { return factors.value(site, 1.0); }
     void setFactor(const QString &site, double factor);
+
+    // As kept between runs: {"sites": {"example.com": 1.25, ...}}. Read back, what is no zoom
+    // within the range (a damaged or foreign value) is left out.
+    QJsonObject toJson() const;
+    static ZoomLevels fromJson(const QJsonObject &kept);
 
 private:
     QHash<QString, double> factors; // only sites not at 100 per cent

@@ -2,6 +2,7 @@
 #include "policy/BrowserCommands.h"
 #include "policy/ZoomLevels.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<BrowserCommand>)
@@ -15,6 +16,8 @@ private Q_SLOTS:
     void zoomSteps_data();
     void zoomSteps();
     void zoomIsKeptPerSite();
+    void keptZoomReadBack_data();
+    void keptZoomReadBack();
 };
 
 void BrowserCommandsTest::keys_data()
@@ -115,6 +118,43 @@ void BrowserCommandsTest::zoomIsKeptPerSite()
     QCOMPARE(levels.factorFor("example.org"), 1.0);
     levels.setFactor("example.org", 1.01);
     QCOMPARE(levels.factorFor("example.org"), 1.01);
+}
+
+void BrowserCommandsTest::keptZoomReadBack_data()
+{
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<double>("expected");
+
+    const QByteArray two = R"({"sites": {"tarnwell.com": 1.25, "example.org": 0.5}})";
+    QTest::newRow("kept") << two << "tarnwell.com" << 1.25;
+    QTest::newRow("the other kept") << two << "example.org" << 0.5;
+    QTest::newRow("not kept") << two << "other.net" << 1.0;
+    QTest::newRow("smallest") << QByteArray(R"({"sites": {"a.com": 0.25}})") << "a.com" << 0.25;
+    QTest::newRow("largest") << QByteArray(R"({"sites": {"a.com": 5}})") << "a.com" << 5.0;
+    QTest::newRow("below the range")
+        << QByteArray(R"({"sites": {"a.com": 0.2}})") << "a.com" << 1.0;
+    QTest::newRow("above the range") << QByteArray(R"({"sites": {"a.com": 50}})") << "a.com" << 1.0;
+    QTest::newRow("zero") << QByteArray(R"({"sites": {"a.com": 0}})") << "a.com" << 1.0;
+    QTest::newRow("negative") << QByteArray(R"({"sites": {"a.com": -2}})") << "a.com" << 1.0;
+    QTest::newRow("text") << QByteArray(R"({"sites": {"a.com": "1.5"}})") << "a.com" << 1.0;
+    QTest::newRow("sites not an object") << QByteArray(R"({"sites": [1.5]})") << "a.com" << 1.0;
+    QTest::newRow("another file's shape") << QByteArray(R"({"a.com": 1.5})") << "a.com" << 1.0;
+    QTest::newRow("a bad value beside a good one")
+        << QByteArray(R"({"sites": {"a.com": null, "b.com": 1.5}})") << "b.com" << 1.5;
+}
+
+// What the next run reads back of what this one kept, and of a damaged or foreign file.
+void BrowserCommandsTest::keptZoomReadBack()
+{
+    QFETCH(QByteArray, kept);
+    QFETCH(QString, site);
+    QFETCH(double, expected);
+    const QJsonObject json = QJsonDocument::fromJson(kept).object();
+    const ZoomLevels levels = ZoomLevels::fromJson(json);
+    QCOMPARE(levels.factorFor(site), expected);
+    // Written again, the same comes back.
+    QCOMPARE(ZoomLevels::fromJson(levels.toJson()).factorFor(site), expected);
 }
 
 QTEST_APPLESS_MAIN(BrowserCommandsTest)

@@ -1,5 +1,7 @@
 // What the web view does for its page as a browser's does: keys, zoom, find, print, copy, full
 // screen, sign-in prompts, downloads and the page's dialogs, on the real engine in a real window.
+#include "core/StateFile.h"
+#include "policy/ZoomLevels.h"
 #include "screen/TopBar.h"
 #include "screen/WebViewPage.h"
 #include "support/DialogAnswers.h"
@@ -177,6 +179,8 @@ public:
 private Q_SLOTS:
     void initTestCase();
     void init() { server.clearRequests(); }
+    // Each test starts with every site at 100 per cent, as zoom is kept for all views.
+    void cleanup() { component.zoomPerSite().forgetAll(); }
     void keys_data();
     void keys();
     void keysThePageTakesStayThePages();
@@ -505,6 +509,14 @@ void EngineBrowser::zoomIsKeptPerSite()
     QTest::keyClick(window, Qt::Key_Right, Qt::AltModifier);
     QTRY_COMPARE_WITH_TIMEOUT(view->url().host(), "127.0.0.1", 15000);
     QVERIFY(zoomedTo(view, 0.8));
+
+    // Kept for the next run, and for the other views of this one.
+    const ZoomLevels kept = ZoomLevels::fromJson(StateFile(StateFile::pathFor("zoom.json")).read());
+    QCOMPARE(kept.factorFor("localhost"), 1.25);
+    QCOMPARE(kept.factorFor("127.0.0.1"), 0.8);
+    ShownScreen another(component, server.url("/browser.html"));
+    QVERIFY(another.rebuiltTimes(1));
+    QVERIFY(zoomedTo(another.view, 1.25));
 }
 
 // "quince" is three times in the fixture.

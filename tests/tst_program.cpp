@@ -1,10 +1,13 @@
 // The real program, started as a user starts it, against the local server at its start address.
 #include "app/SceneGraphSetup.h"
+#include "core/ProductName.h"
 #include "support/EngineTestMain.h"
 #include "support/ProcessTree.h"
 #include "support/TestHttpsServer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QUrlQuery>
@@ -43,6 +46,8 @@ private Q_SLOTS:
     void drawsInEitherSceneGraph();
     void pageGetsTheUsersLanguages_data();
     void pageGetsTheUsersLanguages();
+    void keptZoomAtTheStart_data();
+    void keptZoomAtTheStart();
 
 private:
     // Starts the program and waits until its start page has reported; returns the report.
@@ -323,6 +328,35 @@ void Program::pageGetsTheUsersLanguages()
     const QUrlQuery report = start(program, {}, environment);
     QCOMPARE(server.requestsFor("/").constFirst().headers.value("accept-language"), header);
     QCOMPARE(report.queryItemValue("languages", QUrl::FullyDecoded), languages);
+    closeWindow(program);
+}
+
+void Program::keptZoomAtTheStart_data()
+{
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addColumn<QString>("zoom");
+    QTest::newRow("kept") << QByteArray(R"({"sites":{"localhost":1.25}})") << "1.25";
+    QTest::newRow("another site's") << QByteArray(R"({"sites":{"example.com":1.25}})") << "1";
+    QTest::newRow("damaged") << QByteArray(R"({"sites":{"localhost":1.2)") << "1";
+    QTest::newRow("none") << QByteArray() << "1";
+}
+
+// The zoom a site was left at in the last run; a damaged file means 100 per cent, and the
+// program starts as ever.
+void Program::keptZoomAtTheStart()
+{
+    QFETCH(QByteArray, kept);
+    QFETCH(QString, zoom);
+    if (!kept.isEmpty()) {
+        const QString dataFolder = home->filePath(".local/share/" + productName());
+        QVERIFY(QDir().mkpath(dataFolder));
+        QFile file(dataFolder + "/zoom.json");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+    }
+    QProcess program;
+    const QUrlQuery report = start(program);
+    QCOMPARE(report.queryItemValue("zoom"), zoom);
     closeWindow(program);
 }
 

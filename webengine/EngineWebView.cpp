@@ -29,17 +29,18 @@
 #include <algorithm>
 
 EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *downloads,
-                             UserActivity *activity, const QUrl &service, WebViewHandlers handlers,
-                             QWidget *parent)
+                             UserActivity *activity, KeptZoom *zoom, const QUrl &service,
+                             WebViewHandlers handlers, QWidget *parent)
     : QWebEngineView(parent)
     , profile(profile)
     , activity(activity)
+    , zoom(zoom)
     , service(service)
     , handlers(std::move(handlers))
     , pages(new PageStack(this))
     , closeGuard(new CloseGuard([this] { return pages->topDown(); }, parent->window(), this))
     , recovery(new PageRecovery(this))
-    , parts(new BrowserParts(this, [this] { reloadFocusingPage(); }))
+    , parts(new BrowserParts(this, zoom, [this] { reloadFocusingPage(); }))
 {
     EnginePage *first = makePage();
     pages->push(first);
@@ -249,8 +250,8 @@ void EngineWebView::handleNewPageRequested(EnginePage *opener, QWebEngineNewWind
 void EngineWebView::handlePopUpRequested(EnginePage *opener, QWebEngineNewWindowRequest &request)
 {
     auto *page = new EnginePage(profile, service, activity, nullptr);
-    auto *popUp = new PopUpWindow(page, page->dialogs(), request.requestedUrl(), opener->url(),
-                                  request.requestedGeometry().size(), window());
+    auto *popUp = new PopUpWindow(page, page->dialogs(), zoom, request.requestedUrl(),
+                                  opener->url(), request.requestedGeometry().size(), window());
     page->openNewWindow(request, opener->url());
     popUpPages.removeAll(nullptr);
     popUpPages.append(page);

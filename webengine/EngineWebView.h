@@ -14,6 +14,7 @@ class CloseGuard;
 class DownloadPanel;
 class DownloadSaver;
 class EnginePage;
+class KeptZoom;
 class PageRecovery;
 class PageStack;
 class UserActivity;
@@ -39,9 +40,9 @@ class EngineWebView : public QWebEngineView, public WebViewHandle {
 
 public:
     // `service`: the start address, whose site is the service's; `downloads` saves what its
-    // pages download.
+    // pages download; `zoom`: the zoom per site of all views.
     EngineWebView(QWebEngineProfile *profile, DownloadSaver *downloads, UserActivity *activity,
-                  const QUrl &service, WebViewHandlers handlers, QWidget *parent);
+                  KeptZoom *zoom, const QUrl &service, WebViewHandlers handlers, QWidget *parent);
 
     void queryCanGoBack(QObject *context, std::function<void(bool)> answer) override;
     void goBack(QObject *context, std::function<void()> done) override;
@@ -88,6 +89,7 @@ private:
 
     QWebEngineProfile *profile;
     UserActivity *activity;
+    KeptZoom *zoom;
     QUrl service;
     WebViewHandlers handlers;
     PageStack *pages;

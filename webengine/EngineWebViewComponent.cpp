@@ -14,6 +14,7 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock)
     , activity(clock ? clock : UserActivity::steadyClock())
     , downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
                 clock ? std::move(clock) : UserActivity::steadyClock())
+    , zoom(StateFile::pathFor(QStringLiteral("zoom.json")))
 {
     QObject::connect(&persistentProfile, &QWebEngineProfile::downloadRequested, &downloads,
                      &DownloadSaver::handleDownloadRequested);
@@ -37,7 +38,7 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock)
 QWidget *EngineWebViewComponent::createWebView(QWidget *parent, const QUrl &firstRequest,
                                                WebViewHandlers handlers)
 {
-    auto *view = new EngineWebView(&persistentProfile, &downloads, &activity, firstRequest,
+    auto *view = new EngineWebView(&persistentProfile, &downloads, &activity, &zoom, firstRequest,
                                    handlers, parent);
     views.removeAll(nullptr);
     views.append(view);

@@ -2,6 +2,7 @@
 
 #include "screen/WebView.h"
 #include "webengine/parts/DownloadSaver.h"
+#include "webengine/parts/KeptZoom.h"
 
 #include <QList>
 #include <QPointer>
@@ -10,8 +11,8 @@
 class EngineWebView;
 
 // Web views on Qt WebEngine, all on one persistent profile: cookies, local storage and cache
-// are kept on disk under the user's application data and cache folders; downloads go to the
-// user's Downloads folder.
+// are kept on disk under the user's application data and cache folders, and beside them the
+// zoom per site; downloads go to the user's Downloads folder.
 class EngineWebViewComponent : public WebViewComponent {
 public:
     // `clock`: the time the rules of downloads and of what goes to the system go by; the
@@ -19,6 +20,8 @@ public:
     explicit EngineWebViewComponent(UserActivity::Clock clock = {});
 
     QWebEngineProfile &profile() { return persistentProfile; }
+    // The zoom per site of all views, kept between runs.
+    KeptZoom &zoomPerSite() { return zoom; }
 
     QWidget *createWebView(QWidget *parent, const QUrl &firstRequest,
                            WebViewHandlers handlers) override;
@@ -30,5 +33,6 @@ private:
     QWebEngineProfile persistentProfile;
     UserActivity activity;
     DownloadSaver downloads;
+    KeptZoom zoom;
     QList<QPointer<EngineWebView>> views;
 };

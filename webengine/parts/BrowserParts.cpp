@@ -11,11 +11,11 @@
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
-BrowserParts::BrowserParts(QWebEngineView *view, std::function<void()> reload)
+BrowserParts::BrowserParts(QWebEngineView *view, KeptZoom *zoom, std::function<void()> reload)
     : QObject(view)
     , view(view)
     , reload(std::move(reload))
-    , zoom(new SiteZoom(view))
+    , zoom(new SiteZoom(view, zoom))
 {
     auto *keys = new WindowKeys(view->window(), view, this);
     connect(keys, &WindowKeys::commandGiven, this, &BrowserParts::handleCommand);

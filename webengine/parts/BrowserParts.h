@@ -9,6 +9,7 @@
 
 class FindBox;
 class FullScreenMode;
+class KeptZoom;
 class SiteZoom;
 class QUrl;
 class QWebEngineFullScreenRequest;
@@ -21,8 +22,9 @@ class BrowserParts : public QObject {
     Q_OBJECT
 
 public:
-    // `reload`: what the reload keys do (the main window reloads through its recovery).
-    BrowserParts(QWebEngineView *view, std::function<void()> reload);
+    // `zoom`: the zoom per site all views share. `reload`: what the reload keys do (the main
+    // window reloads through its recovery).
+    BrowserParts(QWebEngineView *view, KeptZoom *zoom, std::function<void()> reload);
 
     void handleCommand(BrowserCommand command);
     // The shown page asks to enter or to leave full screen.

@@ -11,8 +11,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-PopUpWindow::PopUpWindow(QWebEnginePage *page, PageDialogs *dialogs, const QUrl &address,
-                         const QUrl &opener, QSize askedSize, QWidget *owner)
+PopUpWindow::PopUpWindow(QWebEnginePage *page, PageDialogs *dialogs, KeptZoom *zoom,
+                         const QUrl &address, const QUrl &opener, QSize askedSize, QWidget *owner)
     : QWidget(owner, Qt::Window)
     , owner(owner)
     , opener(opener)
@@ -28,7 +28,7 @@ PopUpWindow::PopUpWindow(QWebEnginePage *page, PageDialogs *dialogs, const QUrl 
     view->setPage(page);
     // The browser's keys, zoom, find, printing and full screen, as in the main window.
     auto *parts =
-        new BrowserParts(view, [this] { view->triggerPageAction(QWebEnginePage::Reload); });
+        new BrowserParts(view, zoom, [this] { view->triggerPageAction(QWebEnginePage::Reload); });
     connect(page, &QWebEnginePage::fullScreenRequested, parts,
             &BrowserParts::handleFullScreenRequest);
     connect(page, &QWebEnginePage::urlChanged, parts, &BrowserParts::follow);

@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class KeptZoom;
 class PageDialogs;
 class QWebEnginePage;
 class QWebEngineView;
@@ -24,10 +25,10 @@ public:
     static constexpr QSize largestSize{1200, 900};
 
     // Takes `page` (and its `dialogs`) over, which is to open `address` for the page at
-    // `opener`; `askedSize`: the size the opener asked for. Shown once its page has been given
-    // its request.
-    PopUpWindow(QWebEnginePage *page, PageDialogs *dialogs, const QUrl &address, const QUrl &opener,
-                QSize askedSize, QWidget *owner);
+    // `opener`; `askedSize`: the size the opener asked for; `zoom`: the zoom per site all views
+    // share. Shown once its page has been given its request.
+    PopUpWindow(QWebEnginePage *page, PageDialogs *dialogs, KeptZoom *zoom, const QUrl &address,
+                const QUrl &opener, QSize askedSize, QWidget *owner);
 
     QWebEnginePage *page() const { return popUpPage; }
 

@@ -1,18 +1,21 @@
 #include "webengine/parts/SiteZoom.h"
 
 #include "policy/Sites.h"
+#include "policy/ZoomLevels.h"
+#include "webengine/parts/KeptZoom.h"
 
 #include <QWebEngineView>
 
-SiteZoom::SiteZoom(QWebEngineView *view)
+SiteZoom::SiteZoom(QWebEngineView *view, KeptZoom *kept)
     : QObject(view)
     , view(view)
+    , kept(kept)
 {
 }
 
 void SiteZoom::follow(const QUrl &address)
 {
-    const double factor = levels.factorFor(siteOf(address.host()));
+    const double factor = kept->factorFor(siteOf(address.host()));
     if (!qFuzzyCompare(view->zoomFactor(), factor))
         view->setZoomFactor(factor);
 }
@@ -34,6 +37,6 @@ void SiteZoom::reset()
 
 void SiteZoom::setForShownSite(double factor)
 {
-    levels.setFactor(siteOf(view->url().host()), factor);
+    kept->setFactor(siteOf(view->url().host()), factor);
     view->setZoomFactor(factor);
 }

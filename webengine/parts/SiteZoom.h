@@ -1,19 +1,18 @@
 #pragma once
 
-#include "policy/ZoomLevels.h"
-
 #include <QObject>
 
+class KeptZoom;
 class QUrl;
 class QWebEngineView;
 
-// The zoom of a web view kept per site for the run, in the steps browsers use: each site shows
-// at the zoom the user last gave it (Ctrl+plus, Ctrl+minus, Ctrl+0, Ctrl+wheel).
+// The zoom of a web view per site, in the steps browsers use: each site shows at the zoom the
+// user last gave it (Ctrl+plus, Ctrl+minus, Ctrl+0, Ctrl+wheel) in any view, kept in `kept`.
 class SiteZoom : public QObject {
     Q_OBJECT
 
 public:
-    explicit SiteZoom(QWebEngineView *view);
+    SiteZoom(QWebEngineView *view, KeptZoom *kept);
 
     // The view shows `address` (another page, or the shown one moved): its site's zoom applies.
     void follow(const QUrl &address);
@@ -25,5 +24,5 @@ private:
     void setForShownSite(double factor);
 
     QWebEngineView *view;
-    ZoomLevels levels;
+    KeptZoom *kept;
 };
