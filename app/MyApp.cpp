@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 
@@ -42,6 +41,7 @@ QString MyApp::dataFolder()
 
 MyApp::MyApp(const QUrl &startUrl)
     : page(component, startUrl)
+    , rememberedWindow(&page, StateFile::pathFor(QStringLiteral("window.json")))
 {
     // Ended from outside, the program closes as from its window's close box, but asks the page
     // nothing: the profile is written out and the process exits 0.
@@ -57,10 +57,7 @@ MyApp::MyApp(const QUrl &startUrl)
         icon.addFile(QStringLiteral(":/assets/icons/tarnwell-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
 
-    const QRect available = page.screen()->availableGeometry();
-    QRect frame(QPoint(), QSize(1280, 800).boundedTo(available.size()));
-    frame.moveCenter(available.center());
-    page.setGeometry(frame);
+    rememberedWindow.place(QSize(1280, 800));
     page.show();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/EndRequests.h"
+#include "app/RememberedWindow.h"
 #include "screen/WebViewPage.h"
 #include "webengine/EngineWebViewComponent.h"
 
@@ -26,4 +27,5 @@ private:
     EndRequests endRequests;
     EngineWebViewComponent component;
     WebViewPage page;
+    RememberedWindow rememberedWindow;
 };

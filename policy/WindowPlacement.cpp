@@ -70,7 +70,11 @@ WindowPlacement placeWindow(const std::optional<KeptWindow> &kept, const ScreenA
         if (std::any_of(screens.available.cbegin(), screens.available.cend(),
                         [&](const QRect &area) { return area.contains(withFrame); }))
             return {kept->normalGeometry, maximized};
-        frame = kept->frame;
+        // The larger of the two on each side, should the window manager have changed.
+        frame = QMargins(std::max(frame.left(), kept->frame.left()),
+                         std::max(frame.top(), kept->frame.top()),
+                         std::max(frame.right(), kept->frame.right()),
+                         std::max(frame.bottom(), kept->frame.bottom()));
     }
     if (screens.available.isEmpty())
         return {QRect(QPoint(), defaultSize), maximized};

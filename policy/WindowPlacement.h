@@ -35,7 +35,8 @@ inline constexpr QSize smallestKeptWindow{320, 240};
 // Where the main window opens. A kept window comes back where it was, if it lies wholly on one
 // of the screens present, frame included; otherwise (and at the first start) it opens at
 // `defaultSize`, made smaller where the screen is, centred on the primary screen with room for
-// a frame of `frame` (the kept one, or an estimate), so that its title bar is on the screen.
+// a frame of `frame` (an estimate; the kept frame where that is larger), so that its title bar
+// is on the screen.
 // A kept maximised window opens maximised in either case.
 WindowPlacement placeWindow(const std::optional<KeptWindow> &kept, const ScreenAreas &screens,
                             QSize defaultSize, QMargins frame);

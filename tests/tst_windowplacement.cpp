@@ -68,6 +68,9 @@ void WindowPlacementTest::placement_data()
                                << QRect(200, 100, 900, 600) << true;
     QTest::newRow("maximised, its normal place gone")
         << kept(QRect(2000, 100, 900, 600), true) << fullHd << QRect(320, 150, 1280, 800) << true;
+    QTest::newRow("the estimate makes room where the kept frame is smaller")
+        << Kept(KeptWindow{QRect(5000, 0, 900, 600), QMargins(), false}) << small
+        << QRect(43, 20, 1280, 748) << false;
     QTest::newRow("the kept frame makes room")
         << Kept(KeptWindow{QRect(-10, 0, 900, 600), framed, false}) << small
         << QRect(43, 24, 1280, 740) << false;
