@@ -54,10 +54,8 @@ bool RememberedWindow::eventFilter(QObject *watched, QEvent *event)
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
-            // Once the window manager has framed the normal window, its frame is known.
-            if (!window->isMaximized() && !window->isFullScreen() &&
-                window->frameGeometry() != window->geometry())
-                frame = frameAround(window);
+        case QEvent::WindowActivate: // the window manager gives it the focus once it is framed
+            measureFrame();
             break;
         case QEvent::Close:
             remember();
@@ -67,6 +65,14 @@ bool RememberedWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+// Once the window manager has framed the normal window, its frame is known.
+void RememberedWindow::measureFrame()
+{
+    if (!window->isMaximized() && !window->isFullScreen() &&
+        window->frameGeometry() != window->geometry())
+        frame = frameAround(window);
 }
 
 void RememberedWindow::remember()

@@ -24,6 +24,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void measureFrame();
     void remember();
 
     QWidget *window;

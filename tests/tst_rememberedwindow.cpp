@@ -1,6 +1,8 @@
 // The main window opens where it was left, on a real X display with a window manager; its
 // first start puts it wholly on the screen, frame included.
 #include "app/RememberedWindow.h"
+#include "core/StateFile.h"
+#include "policy/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFile>
@@ -77,10 +79,15 @@ void RememberedWindowTest::keptBetweenRuns()
 {
     QFETCH(QString, left);
     QRect normal;
+    QMargins drawn; // the frame the window manager drew around the normal window
     {
         const auto first = open();
         QVERIFY(first);
-        const int titleBar = first->window.geometry().top() - first->window.frameGeometry().top();
+        const QRect inner = first->window.geometry();
+        const QRect outer = first->window.frameGeometry();
+        drawn = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        const int titleBar = drawn.top();
         const QRect moved(200, left.contains("top") ? titleBar : 100, 900, 600);
         if (left.contains("moved")) {
             first->window.setGeometry(moved);
@@ -94,6 +101,9 @@ void RememberedWindowTest::keptBetweenRuns()
         }
         first->window.close();
     }
+    const auto kept = KeptWindow::fromJson(StateFile(path).read());
+    QVERIFY(kept);
+    QCOMPARE(kept->frame, drawn);
     const auto second = open();
     QVERIFY(second);
     QCOMPARE(second->window.isMaximized(), left.contains("maximised"));
