@@ -116,6 +116,9 @@ void WindowPlacementTest::keptFile_data()
     QTest::newRow("out of all range") << QByteArray(R"({"geometry":[1e300,100,900,600],)"
                                                     R"("frame":[0,20,0,0],"maximized":false})")
                                       << Kept();
+    QTest::newRow("the smallest kept")
+        << QByteArray(R"({"geometry":[200,100,320,240],"frame":[0,20,0,0],"maximized":false})")
+        << Kept(KeptWindow{QRect(200, 100, 320, 240), titleBar, false});
     QTest::newRow("too small") << QByteArray(R"({"geometry":[200,100,100,600],)"
                                              R"("frame":[0,20,0,0],"maximized":false})")
                                << Kept();
@@ -123,7 +126,7 @@ void WindowPlacementTest::keptFile_data()
                                                     R"("frame":[0,-20,0,0],"maximized":false})")
                                       << Kept();
     QTest::newRow("a frame as large as a screen")
-        << QByteArray(R"({"geometry":[200,100,900,600],"frame":[0,900,0,0],"maximized":false})")
+        << QByteArray(R"({"geometry":[200,100,900,600],"frame":[0,20,0,900],"maximized":false})")
         << Kept();
     QTest::newRow("maximised as text") << QByteArray(R"({"geometry":[200,100,900,600],)"
                                                      R"("frame":[0,20,0,0],"maximized":"yes"})")
