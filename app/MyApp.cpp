@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QStyleHints>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -39,6 +40,15 @@ QString MyApp::dataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
+void MyApp::useLightLook()
+{
+    // From Qt 6.8 the styles follow the desktop's colour scheme, their standard palette too.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QGuiApplication::styleHints()->setColorScheme(Qt::ColorScheme::Light);
+#endif
+    QApplication::setPalette(QApplication::style()->standardPalette());
+}
+
 MyApp::MyApp(const QUrl &startUrl)
     : page(component, startUrl)
     , rememberedWindow(&page, StateFile::pathFor(QStringLiteral("window.json")))
@@ -50,8 +60,7 @@ MyApp::MyApp(const QUrl &startUrl)
         page.close();
     });
 
-    // The light look of the style even when the desktop is dark.
-    QApplication::setPalette(QApplication::style()->standardPalette());
+    useLightLook();
     QIcon icon;
     for (int size : {32, 64, 128, 256})
         icon.addFile(QStringLiteral(":/assets/icons/tarnwell-%1.png").arg(size));

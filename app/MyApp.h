@@ -14,6 +14,9 @@ public:
     static void prepareToolkit();
     // The folder that holds what the program keeps for the user (the web view's profile).
     static QString dataFolder();
+    // The toolkit's light look, even when the desktop is dark: the program's dialogs, find box
+    // and download panel are drawn for it. Once the QApplication exists.
+    static void useLightLook();
 
     explicit MyApp(const QUrl &startUrl);
 
