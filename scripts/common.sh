@@ -9,13 +9,14 @@ build_dir="${TARNWELL_BUILD_DIR:-$project_dir/build}"
 # List), and what the tests run with
 # (a virtual X server, openssl and certutil for the throwaway test CA, and for the package
 # test dpkg-shlibdeps with the file command that CPack asks it through, and the desktop entry
-# check, pdftotext of poppler-utils, which reads the text of a printed page, and Openbox, the
-# window manager the window's own tests run under).
+# check, pdftotext of poppler-utils, which reads the text of a printed page, Openbox, the
+# window manager the window's own tests run under, and dbus-run-session of dbus-daemon, which
+# gives the engine tests a session bus of their own).
 packages=(
     build-essential cmake
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev libgl-dev libx11-dev libpsl-dev
     xvfb xauth libnss3-tools openssl fonts-dejavu-core dpkg-dev file desktop-file-utils
-    poppler-utils openbox
+    poppler-utils openbox dbus-daemon
 )
 
 install_missing_packages() {

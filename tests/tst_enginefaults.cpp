@@ -978,8 +978,10 @@ void EngineFaults::quickBackPresses()
 void EngineFaults::pageRemovedUnderItsDialogStaysUntilItEnds()
 {
     PageStack stack(nullptr);
-    stack.push(new EnginePage(&component.profile(), server.url(), nullptr, nullptr));
-    auto *asking = new EnginePage(&component.profile(), server.url(), nullptr, nullptr);
+    stack.push(new EnginePage(&component.profile(), server.url(), nullptr,
+                              &component.sitePermissions(), nullptr));
+    auto *asking = new EnginePage(&component.profile(), server.url(), nullptr,
+                                  &component.sitePermissions(), nullptr);
     stack.push(asking);
     const QPointer<EnginePage> watched(asking);
     bool aliveUnderTheDialog = false;

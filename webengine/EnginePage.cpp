@@ -6,6 +6,7 @@
 #include "policy/UserActivity.h"
 #include "webengine/MainFrameRequests.h"
 #include "webengine/parts/PageDialogs.h"
+#include "webengine/parts/SitePermissionAnswers.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -14,16 +15,18 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineView>
 
 #include <utility>
 
 EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActivity *activity,
-                       QObject *parent)
+                       SitePermissionAnswers *permissions, QObject *parent)
     : QWebEnginePage(profile, parent)
     , service(service)
     , activity(activity)
     , mainFrameRequests(new MainFrameRequests(this))
     , pageDialogs(new PageDialogs(this))
+    , permissions(permissions)
 {
     setUrlRequestInterceptor(mainFrameRequests);
     // An untrusted certificate is never accepted: the page is not shown and the load fails.
@@ -218,18 +221,83 @@ void EnginePage::handleNewWindowRequested(QWebEngineNewWindowRequest &request)
             qUtf8Printable(request.requestedUrl().scheme()));
 }
 
-// Denied at once, so that a page never waits for an answer nobody gives. Qt 6.8 replaced the
-// feature requests with permission objects; the older API is used only where it is the one.
+// Notifications, the camera and the microphone go to the site's kept answers or the user; the
+// rest is refused at once, so that a page never waits for an answer nobody gives. Qt 6.8
+// replaced the feature requests with permission objects; the older API is used only where it
+// is the one.
+namespace {
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+QList<SitePermission> neededFor(QWebEnginePermission::PermissionType type)
+{
+    using Type = QWebEnginePermission::PermissionType;
+    switch (type) {
+    case Type::Notifications:
+        return {SitePermission::Notifications};
+    case Type::MediaAudioCapture:
+        return {SitePermission::Microphone};
+    case Type::MediaVideoCapture:
+        return {SitePermission::Camera};
+    case Type::MediaAudioVideoCapture:
+        return {SitePermission::Camera, SitePermission::Microphone};
+    case Type::DesktopVideoCapture:
+    case Type::DesktopAudioVideoCapture:
+    case Type::MouseLock:
+    case Type::Geolocation:
+    case Type::ClipboardReadWrite:
+    case Type::LocalFontsAccess:
+    case Type::Unsupported:
+        return {};
+    }
+    return {};
+}
+#else
+QList<SitePermission> neededFor(QWebEnginePage::Feature feature)
+{
+    switch (feature) {
+    case QWebEnginePage::Notifications:
+        return {SitePermission::Notifications};
+    case QWebEnginePage::MediaAudioCapture:
+        return {SitePermission::Microphone};
+    case QWebEnginePage::MediaVideoCapture:
+        return {SitePermission::Camera};
+    case QWebEnginePage::MediaAudioVideoCapture:
+        return {SitePermission::Camera, SitePermission::Microphone};
+    case QWebEnginePage::Geolocation:
+    case QWebEnginePage::MouseLock:
+    case QWebEnginePage::DesktopVideoCapture:
+    case QWebEnginePage::DesktopAudioVideoCapture:
+        return {};
+    }
+    return {};
+}
+#endif
+
+} // namespace
+
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 void EnginePage::handlePermissionRequested(QWebEnginePermission permission)
 {
-    qCDebug(tarnwellLog, "Denied a permission request (%d)", int(permission.permissionType()));
-    permission.deny();
+    QWebEngineView *view = QWebEngineView::forPage(this);
+    permissions->request(permission.origin(), neededFor(permission.permissionType()),
+                         view ? view->window() : nullptr, this, [permission](bool allowed) mutable {
+                             if (!permission.isValid())
+                                 return;
+                             if (allowed)
+                                 permission.grant();
+                             else
+                                 permission.deny();
+                         });
 }
 #else
 void EnginePage::handleFeaturePermissionRequested(const QUrl &origin, Feature feature)
 {
-    qCDebug(tarnwellLog, "Denied a permission request (%d)", int(feature));
-    setFeaturePermission(origin, feature, PermissionDeniedByUser);
+    QWebEngineView *view = QWebEngineView::forPage(this);
+    permissions->request(origin, neededFor(feature), view ? view->window() : nullptr, this,
+                         [this, origin, feature](bool allowed) {
+                             setFeaturePermission(origin, feature,
+                                                  allowed ? PermissionGrantedByUser
+                                                          : PermissionDeniedByUser);
+                         });
 }
 #endif

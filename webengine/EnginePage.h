@@ -12,20 +12,23 @@
 class MainFrameRequests;
 class UserActivity;
 class PageDialogs;
+class SitePermissionAnswers;
 
 // A page of the engine, on the window's stack or in a pop-up window, with what a desktop web
 // view is expected to do by itself: the new windows it may open are handed to the view
 // (newPageRequested) to become pages of their own, only web addresses are followed (mailto:
-// and tel: links go to the system's handler), requests for devices, location or notifications
-// are denied, and its questions go through its PageDialogs.
+// and tel: links go to the system's handler), requests for notifications, the camera and the
+// microphone go to the site's kept answers or the user, every other permission is refused, and
+// its questions go through its PageDialogs.
 class EnginePage : public QWebEnginePage {
     Q_OBJECT
 
 public:
     // `service`: the start address; its site is the service's. `activity`: the user's input,
-    // without which nothing goes to the system (none: nothing does).
+    // without which nothing goes to the system (none: nothing does). `permissions`: the
+    // answers to the sites' permission requests.
     EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActivity *activity,
-               QObject *parent);
+               SitePermissionAnswers *permissions, QObject *parent);
 
     // Whether the last main-frame request was a plain GET, without a body.
     bool lastRequestWasPlainGet() const;
@@ -84,6 +87,7 @@ private:
     QUrl openerAddress;
     MainFrameRequests *mainFrameRequests;
     PageDialogs *pageDialogs;
+    SitePermissionAnswers *permissions;
     bool showsFormPostAnswer = false;
     FormResend formResend;
     bool reloading = false;

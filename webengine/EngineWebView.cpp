@@ -29,12 +29,14 @@
 #include <algorithm>
 
 EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *downloads,
-                             UserActivity *activity, KeptZoom *zoom, const QUrl &service,
+                             UserActivity *activity, KeptZoom *zoom,
+                             SitePermissionAnswers *permissions, const QUrl &service,
                              WebViewHandlers handlers, QWidget *parent)
     : QWebEngineView(parent)
     , profile(profile)
     , activity(activity)
     , zoom(zoom)
+    , permissions(permissions)
     , service(service)
     , handlers(std::move(handlers))
     , pages(new PageStack(this))
@@ -56,7 +58,7 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *download
 // A page of the stack. Its reports count only while it is the one shown.
 EnginePage *EngineWebView::makePage()
 {
-    auto *page = new EnginePage(profile, service, activity, pages);
+    auto *page = new EnginePage(profile, service, activity, permissions, pages);
     connect(page, &QWebEnginePage::loadingChanged, this,
             [this, page](const QWebEngineLoadingInfo &info) {
                 if (page == shownPage())
@@ -249,7 +251,7 @@ void EngineWebView::handleNewPageRequested(EnginePage *opener, QWebEngineNewWind
 // A sign-in pop-up: a page of the same rules in a window of its own, over this one.
 void EngineWebView::handlePopUpRequested(EnginePage *opener, QWebEngineNewWindowRequest &request)
 {
-    auto *page = new EnginePage(profile, service, activity, nullptr);
+    auto *page = new EnginePage(profile, service, activity, permissions, nullptr);
     auto *popUp = new PopUpWindow(page, page->dialogs(), zoom, request.requestedUrl(),
                                   opener->url(), request.requestedGeometry().size(), window());
     page->openNewWindow(request, opener->url());

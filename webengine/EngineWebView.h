@@ -17,6 +17,7 @@ class EnginePage;
 class KeptZoom;
 class PageRecovery;
 class PageStack;
+class SitePermissionAnswers;
 class UserActivity;
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
@@ -40,9 +41,11 @@ class EngineWebView : public QWebEngineView, public WebViewHandle {
 
 public:
     // `service`: the start address, whose site is the service's; `downloads` saves what its
-    // pages download; `zoom`: the zoom per site of all views.
+    // pages download; `zoom`: the zoom per site of all views; `permissions`: the answers to
+    // the sites' permission requests.
     EngineWebView(QWebEngineProfile *profile, DownloadSaver *downloads, UserActivity *activity,
-                  KeptZoom *zoom, const QUrl &service, WebViewHandlers handlers, QWidget *parent);
+                  KeptZoom *zoom, SitePermissionAnswers *permissions, const QUrl &service,
+                  WebViewHandlers handlers, QWidget *parent);
 
     void queryCanGoBack(QObject *context, std::function<void(bool)> answer) override;
     void goBack(QObject *context, std::function<void()> done) override;
@@ -90,6 +93,7 @@ private:
     QWebEngineProfile *profile;
     UserActivity *activity;
     KeptZoom *zoom;
+    SitePermissionAnswers *permissions;
     QUrl service;
     WebViewHandlers handlers;
     PageStack *pages;

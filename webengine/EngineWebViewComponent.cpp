@@ -15,12 +15,20 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock)
     , downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
                 clock ? std::move(clock) : UserActivity::steadyClock())
     , zoom(StateFile::pathFor(QStringLiteral("zoom.json")))
+    , permissionAnswers(StateFile::pathFor(QStringLiteral("permissions.json")))
+    , notifications(
+          &persistentProfile, [this](const QUrl &origin) { showWindowOf(origin); }, nullptr)
 {
     QObject::connect(&persistentProfile, &QWebEngineProfile::downloadRequested, &downloads,
                      &DownloadSaver::handleDownloadRequested);
     // Persistent cookies survive a restart, session cookies end with the program.
     persistentProfile.setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     persistentProfile.setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // The program keeps the sites' answers itself, the same on every Qt version.
+    persistentProfile.setPersistentPermissionsPolicy(
+        QWebEngineProfile::PersistentPermissionsPolicy::AskEveryTime);
+#endif
     // Pages get the user's languages; the program's own texts stay in its default locale.
     persistentProfile.setHttpAcceptLanguage(acceptLanguageHeader(QLocale::system().uiLanguages()));
 
@@ -38,8 +46,8 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock)
 QWidget *EngineWebViewComponent::createWebView(QWidget *parent, const QUrl &firstRequest,
                                                WebViewHandlers handlers)
 {
-    auto *view = new EngineWebView(&persistentProfile, &downloads, &activity, &zoom, firstRequest,
-                                   handlers, parent);
+    auto *view = new EngineWebView(&persistentProfile, &downloads, &activity, &zoom,
+                                   &permissionAnswers, firstRequest, handlers, parent);
     views.removeAll(nullptr);
     views.append(view);
     handlers.created(view);
@@ -52,4 +60,19 @@ void EngineWebViewComponent::closeWithoutAsking()
     for (EngineWebView *view : std::as_const(views))
         if (view)
             view->closeWithoutAsking();
+}
+
+// The page that sent it is among the main window's; the window comes to the front as it was.
+void EngineWebViewComponent::showWindowOf(const QUrl &)
+{
+    for (EngineWebView *view : std::as_const(views)) {
+        if (!view)
+            continue;
+        QWidget *window = view->window();
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return;
+    }
 }

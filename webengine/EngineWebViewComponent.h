@@ -3,6 +3,8 @@
 #include "screen/WebView.h"
 #include "webengine/parts/DownloadSaver.h"
 #include "webengine/parts/KeptZoom.h"
+#include "webengine/parts/PageNotifications.h"
+#include "webengine/parts/SitePermissionAnswers.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,7 +14,8 @@ class EngineWebView;
 
 // Web views on Qt WebEngine, all on one persistent profile: cookies, local storage and cache
 // are kept on disk under the user's application data and cache folders, and beside them the
-// zoom per site; downloads go to the user's Downloads folder.
+// zoom per site and the answers to the sites' permission requests; downloads go to the user's
+// Downloads folder, notifications to the desktop's.
 class EngineWebViewComponent : public WebViewComponent {
 public:
     // `clock`: the time the rules of downloads and of what goes to the system go by; the
@@ -22,6 +25,8 @@ public:
     QWebEngineProfile &profile() { return persistentProfile; }
     // The zoom per site of all views, kept between runs.
     KeptZoom &zoomPerSite() { return zoom; }
+    // The answers to the sites' permission requests, kept between runs.
+    SitePermissionAnswers &sitePermissions() { return permissionAnswers; }
 
     QWidget *createWebView(QWidget *parent, const QUrl &firstRequest,
                            WebViewHandlers handlers) override;
@@ -30,9 +35,14 @@ public:
     void closeWithoutAsking();
 
 private:
+    // A notification was clicked: the window comes to the front.
+    void showWindowOf(const QUrl &origin);
+
     QWebEngineProfile persistentProfile;
     UserActivity activity;
     DownloadSaver downloads;
     KeptZoom zoom;
+    SitePermissionAnswers permissionAnswers;
+    PageNotifications notifications;
     QList<QPointer<EngineWebView>> views;
 };

@@ -1,0 +1,215 @@
+// A page's notifications and its requests for the camera and microphone, on the real engine:
+// asked per site and kept, shown by the desktop's notification service (a stand-in on this
+// test's own session bus), clicked and withdrawn.
+#include "core/StateFile.h"
+#include "policy/SitePermissions.h"
+#include "support/EngineTestMain.h"
+#include "support/PageScript.h"
+#include "support/ShownScreen.h"
+#include "support/TestHttpsServer.h"
+#include "webengine/EngineWebViewComponent.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+class EngineNotifications : public QObject {
+    Q_OBJECT
+
+public:
+    explicit EngineNotifications(const EngineTestEnvironment &environment)
+        : server(environment.certificates.serverCertificate, environment.certificates.serverKey)
+    {
+    }
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void askedOnceAndKept_data();
+    void askedOnceAndKept();
+    void shownClickedAndWithdrawn();
+    void otherPermissionsAreRefusedUnasked();
+
+private:
+    // The visible question with this text, once it is there (null after 10 seconds).
+    static QMessageBox *question(const QString &text)
+    {
+        QMessageBox *found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (QWidget *widget : QApplication::topLevelWidgets()) {
+                    auto *box = qobject_cast<QMessageBox *>(widget);
+                    if (box && box->isVisible() && box->text() == text)
+                        found = box;
+                }
+                return found != nullptr;
+            },
+            10000);
+        return found;
+    }
+    static int visibleQuestions()
+    {
+        int count = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            count += qobject_cast<QMessageBox *>(widget) && widget->isVisible();
+        return count;
+    }
+    static void press(QMessageBox *box, const QString &buttonText)
+    {
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == buttonText)
+                button->click();
+    }
+    // The stand-in's next line that starts with `prefix`, within 10 seconds.
+    QString serviceSaid(const QString &prefix)
+    {
+        QString found;
+        (void)QTest::qWaitFor(
+            [&] {
+                while (notificationService.canReadLine()) {
+                    const QString line =
+                        QString::fromUtf8(notificationService.readLine()).trimmed();
+                    if (line.startsWith(prefix)) {
+                        found = line;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            10000);
+        return found;
+    }
+    QUrl origin() const { return server.url("/").adjusted(QUrl::RemovePath); }
+
+    TestHttpsServer server;
+    QProcess notificationService;
+    EngineWebViewComponent component;
+};
+
+void EngineNotifications::initTestCase()
+{
+    QVERIFY(server.listen());
+    notificationService.start(TARNWELL_NOTIFICATION_SERVICE);
+    QVERIFY(notificationService.waitForStarted());
+    QCOMPARE(serviceSaid("ready"), u"ready"_s);
+}
+
+void EngineNotifications::cleanup()
+{
+    for (SitePermission permission :
+         {SitePermission::Notifications, SitePermission::Camera, SitePermission::Microphone})
+        component.sitePermissions().forget(origin(), permission);
+}
+
+void EngineNotifications::askedOnceAndKept_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QList<SitePermission>>("kept");
+
+    const QString notifications = "Notification.requestPermission().then(p => probeResult = p)";
+    const QString camera = "navigator.mediaDevices.getUserMedia({video: true})"
+                           ".then(() => probeResult = 'got', e => probeResult = e.name)";
+    const QString both = "navigator.mediaDevices.getUserMedia({video: true, audio: true})"
+                         ".then(() => probeResult = 'got', e => probeResult = e.name)";
+    QTest::newRow("notifications allowed")
+        << notifications << "%1 wants to show notifications"
+        << "Allow"
+        << "granted" << QList<SitePermission>{SitePermission::Notifications};
+    QTest::newRow("notifications blocked")
+        << notifications << "%1 wants to show notifications"
+        << "Block"
+        << "denied" << QList<SitePermission>{SitePermission::Notifications};
+    QTest::newRow("camera allowed") << camera << "%1 wants to use your camera"
+                                    << "Allow"
+                                    << "got" << QList<SitePermission>{SitePermission::Camera};
+    QTest::newRow("camera blocked")
+        << camera << "%1 wants to use your camera"
+        << "Block"
+        << "NotAllowedError" << QList<SitePermission>{SitePermission::Camera};
+    QTest::newRow("camera and microphone blocked")
+        << both << "%1 wants to use your camera and microphone"
+        << "Block"
+        << "NotAllowedError"
+        << QList<SitePermission>{SitePermission::Camera, SitePermission::Microphone};
+}
+
+// The first request asks, Block the default; the answer is kept for the site, so that the same
+// request from a new page of the site gets it without a question, in this run and the next.
+void EngineNotifications::askedOnceAndKept()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, text);
+    QFETCH(QString, answer);
+    QFETCH(QString, expected);
+    QFETCH(QList<SitePermission>, kept);
+    ShownScreen screen(component, server.url("/notify.html"));
+    QVERIFY(screen.rebuiltTimes(1));
+    evaluate(screen.view, "window.probeResult = undefined; " + request);
+    // The site as the question names it: the test server is on a port of its own.
+    QMessageBox *box = question(text.arg("localhost:" + QString::number(server.port())));
+    QVERIFY(box);
+    QCOMPARE(box->defaultButton()->text(), u"Block"_s);
+    press(box, answer);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "String(window.probeResult)").toString(),
+                              expected, 10000);
+
+    screen.view->reload();
+    QVERIFY(screen.rebuiltTimes(2));
+    QCOMPARE(probe(screen.view, request), expected);
+    QCOMPARE(visibleQuestions(), 0);
+    const SitePermissions file =
+        SitePermissions::fromJson(StateFile(StateFile::pathFor("permissions.json")).read());
+    for (SitePermission permission : kept)
+        QCOMPARE(file.kept(origin(), permission), std::optional(answer == u"Allow"_s));
+}
+
+// Shown by the desktop as plain text with the program's name and icon and the site; a click
+// reaches the page and brings the window forward; the page's close() withdraws it.
+void EngineNotifications::shownClickedAndWithdrawn()
+{
+    component.sitePermissions().change(origin(), SitePermission::Notifications, true);
+    ShownScreen screen(component, server.url("/notify.html"));
+    QVERIFY(screen.rebuiltTimes(1));
+    QCOMPARE(probe(screen.view, "Notification.requestPermission().then(p => probeResult = p)"),
+             u"granted"_s);
+    evaluate(screen.view, "notify('Hi <b>there</b>', 'Tea & cake <i>at four</i>')");
+    const QString shown = serviceSaid("notify ");
+    QCOMPARE(shown.section(u' ', 2),
+             u"Tarnwell|tarnwell|Hi <b>there</b>|localhost:%1\\nTea &amp; cake &lt;i&gt;at four"
+             "&lt;/i&gt;|default,Show|tarnwell"_s.arg(server.port()));
+    QTRY_COMPARE(evaluate(screen.view, "events.join()").toString(), u"show"_s);
+
+    const QString id = shown.section(u' ', 1, 1);
+    screen.page.showMinimized();
+    notificationService.write("click " + id.toUtf8() + "\n");
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "events.join()").toString(), u"show,click"_s,
+                              10000);
+    QTRY_VERIFY(!screen.page.isMinimized());
+
+    evaluate(screen.view, "last.close()");
+    QCOMPARE(serviceSaid("close "), "close " + id);
+}
+
+// Location, pointer lock and the screen's contents are refused at once, with no question.
+void EngineNotifications::otherPermissionsAreRefusedUnasked()
+{
+    ShownScreen screen(component, server.url("/notify.html"));
+    QVERIFY(screen.rebuiltTimes(1));
+    QCOMPARE(probe(screen.view, "navigator.geolocation.getCurrentPosition("
+                                "() => probeResult = 'got', e => probeResult = String(e.code))"),
+             u"1"_s); // PERMISSION_DENIED
+    QCOMPARE(probe(screen.view, "navigator.mediaDevices.getDisplayMedia({video: true})"
+                                ".then(() => probeResult = 'got', e => probeResult = e.name)"),
+             u"NotAllowedError"_s);
+    QCOMPARE(visibleQuestions(), 0);
+}
+
+// Chromium's own stand-in camera and microphone.
+ENGINE_TEST_MAIN_WITH_SWITCHES(EngineNotifications, "--use-fake-device-for-media-stream")
+#include "tst_enginenotifications.moc"

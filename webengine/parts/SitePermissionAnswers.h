@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/StateFile.h"
+#include "policy/SitePermissions.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+// The answers to the sites' permission requests (notifications, camera, microphone): given
+// where the user gave them before, refused where the user refused or where the program never
+// gives them, else asked in a box that names the site, "Block" its default. The answers are
+// kept in the program's state file, read at the start.
+class SitePermissionAnswers : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SitePermissionAnswers(QString statePath);
+
+    // `answer` is told whether `origin` may have `needed`; never if `context` goes before the
+    // user answers, and then the question goes too.
+    void request(const QUrl &origin, const QList<SitePermission> &needed, QWidget *window,
+                 QObject *context, std::function<void(bool)> answer);
+
+    std::optional<bool> kept(const QUrl &origin, SitePermission permission) const
+    {
+        return permissions.kept(origin, permission);
+    }
+    // The user changed the answer later, or wants to be asked again.
+    void change(const QUrl &origin, SitePermission permission, bool allowed);
+    void forget(const QUrl &origin, SitePermission permission);
+
+private:
+    void keep(const QUrl &origin, const QList<SitePermission> &needed, bool allowed);
+
+    StateFile file;
+    SitePermissions permissions;
+};
