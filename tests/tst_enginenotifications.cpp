@@ -10,6 +10,7 @@
 #include "webengine/EngineWebViewComponent.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void askedOnceAndKept();
     void shownClickedAndWithdrawn();
     void otherPermissionsAreRefusedUnasked();
+    void answerChangedFromTheContextMenu();
 
 private:
     // The visible question with this text, once it is there (null after 10 seconds).
@@ -207,6 +209,47 @@ void EngineNotifications::otherPermissionsAreRefusedUnasked()
     QCOMPARE(probe(screen.view, "navigator.mediaDevices.getDisplayMedia({video: true})"
                                 ".then(() => probeResult = 'got', e => probeResult = e.name)"),
              u"NotAllowedError"_s);
+    QCOMPARE(visibleQuestions(), 0);
+}
+
+// The page's context menu offers what was answered for its site; unticked, the next request
+// is refused without a question.
+void EngineNotifications::answerChangedFromTheContextMenu()
+{
+    component.sitePermissions().change(origin(), SitePermission::Notifications, true);
+    ShownScreen screen(component, server.url("/notify.html"));
+    QVERIFY(screen.rebuiltTimes(1));
+    screen.page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen.page));
+    clickInPage(screen.view, QPoint(200, 200), Qt::RightButton);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *candidate = qobject_cast<QMenu *>(widget);
+                    candidate && candidate->isVisible())
+                    menu = candidate;
+            return menu != nullptr;
+        }(),
+        10000);
+    QAction *allowed = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() ==
+            "Allow notifications from localhost:" + QString::number(server.port()))
+            allowed = action;
+    QVERIFY(allowed);
+    QVERIFY(allowed->isCheckable() && allowed->isChecked());
+    allowed->trigger();
+    QCOMPARE(component.sitePermissions().kept(origin(), SitePermission::Notifications),
+             std::optional(false));
+    for (QAction *action : menu->actions())
+        QVERIFY2(!action->text().contains("camera"), "nothing was answered for the camera");
+    menu->close();
+
+    screen.view->reload();
+    QVERIFY(screen.rebuiltTimes(2));
+    QCOMPARE(probe(screen.view, "Notification.requestPermission().then(p => probeResult = p)"),
+             u"denied"_s);
     QCOMPARE(visibleQuestions(), 0);
 }
 

@@ -1,6 +1,7 @@
 #include "webengine/EngineWebView.h"
 
 #include "core/Logging.h"
+#include "policy/Askers.h"
 #include "policy/PageStackPolicy.h"
 #include "policy/ShownSite.h"
 #include "webengine/CloseGuard.h"
@@ -13,6 +14,7 @@
 #include "webengine/parts/PageDialogs.h"
 #include "webengine/parts/PageRecovery.h"
 #include "webengine/parts/PopUpWindow.h"
+#include "webengine/parts/SitePermissionAnswers.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -27,6 +29,7 @@
 #include <QWebEngineProfile>
 
 #include <algorithm>
+#include <utility>
 
 EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *downloads,
                              UserActivity *activity, KeptZoom *zoom,
@@ -339,6 +342,28 @@ QMenu *EngineWebView::createContextMenu()
     QMenu *menu = createStandardContextMenu();
     menu->removeAction(pageAction(QWebEnginePage::InspectElement));
     menu->removeAction(pageAction(QWebEnginePage::ViewSource));
+
+    // What the user answered the shown page's site, to change.
+    const QUrl origin = url().adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    const std::pair<SitePermission, QString> answers[] = {
+        {SitePermission::Notifications, tr("Allow notifications from %1")},
+        {SitePermission::Camera, tr("Allow %1 to use your camera")},
+        {SitePermission::Microphone, tr("Allow %1 to use your microphone")},
+    };
+    bool separated = false;
+    for (const auto &[permission, text] : answers) {
+        const std::optional<bool> kept = permissions->kept(origin, permission);
+        if (!kept)
+            continue;
+        if (!std::exchange(separated, true))
+            menu->addSeparator();
+        QAction *action = menu->addAction(text.arg(askerName(origin)));
+        action->setCheckable(true);
+        action->setChecked(*kept);
+        connect(action, &QAction::toggled, this, [this, origin, permission](bool allowed) {
+            permissions->change(origin, permission, allowed);
+        });
+    }
     return menu;
 }
 
