@@ -351,7 +351,8 @@ QMenu *EngineWebView::createContextMenu()
         {SitePermission::Microphone, tr("Allow %1 to use your microphone")},
     };
     bool separated = false;
-    for (const auto &[permission, text] : answers) {
+    for (const auto &[kind, text] : answers) {
+        const SitePermission permission = kind; // a name a lambda can take
         const std::optional<bool> kept = permissions->kept(origin, permission);
         if (!kept)
             continue;
