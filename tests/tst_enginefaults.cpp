@@ -91,8 +91,8 @@ private Q_SLOTS:
     void downloads_data();
     void downloads();
     void downloadsNoUserStartedAreLimited();
-    void permissionsAreDenied_data();
-    void permissionsAreDenied();
+    void permissionsNeverGivenAreDenied_data();
+    void permissionsNeverGivenAreDenied();
     void quickBackPresses();
     void pageRemovedUnderItsDialogStaysUntilItEnds();
     void closeBoxWorksWhileAPageShowsDialogs_data();
@@ -901,7 +901,9 @@ void EngineFaults::downloadsNoUserStartedAreLimited()
     QCOMPARE(several.asked.size(), 2);
 }
 
-void EngineFaults::permissionsAreDenied_data()
+// What the program never gives is refused at once (notifications, the camera and the
+// microphone are asked: tst_enginenotifications).
+void EngineFaults::permissionsNeverGivenAreDenied_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<bool>("onClick");
@@ -909,10 +911,6 @@ void EngineFaults::permissionsAreDenied_data()
     QTest::addColumn<bool>("askedHere");
 
     const QString error = u".then(() => probeResult = 'granted', e => probeResult = e.name)"_s;
-    QTest::newRow("camera") << "navigator.mediaDevices.getUserMedia({video: true})" + error << false
-                            << "NotAllowedError" << true;
-    QTest::newRow("microphone") << "navigator.mediaDevices.getUserMedia({audio: true})" + error
-                                << false << "NotAllowedError" << true;
     QTest::newRow("screen capture")
         << "navigator.mediaDevices.getDisplayMedia({video: true})" + error << true
         << "NotAllowedError" << false;
@@ -920,11 +918,9 @@ void EngineFaults::permissionsAreDenied_data()
         << "navigator.geolocation.getCurrentPosition(() => probeResult = 'granted',"
            " e => probeResult = 'denied ' + e.code)"
         << false << "denied 1" << true;
-    QTest::newRow("notifications") << "Notification.requestPermission().then(p => probeResult = p)"
-                                   << false << "denied" << true;
 }
 
-void EngineFaults::permissionsAreDenied()
+void EngineFaults::permissionsNeverGivenAreDenied()
 {
     QFETCH(QString, script);
     QFETCH(bool, onClick);

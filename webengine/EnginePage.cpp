@@ -278,9 +278,15 @@ QList<SitePermission> neededFor(QWebEnginePage::Feature feature)
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 void EnginePage::handlePermissionRequested(QWebEnginePermission permission)
 {
+    const QList<SitePermission> needed = neededFor(permission.permissionType());
+    if (needed.isEmpty()) {
+        qCDebug(tarnwellLog, "Denied a permission request (%d)", int(permission.permissionType()));
+        permission.deny();
+        return;
+    }
     QWebEngineView *view = QWebEngineView::forPage(this);
-    permissions->request(permission.origin(), neededFor(permission.permissionType()),
-                         view ? view->window() : nullptr, this, [permission](bool allowed) mutable {
+    permissions->request(permission.origin(), needed, view ? view->window() : nullptr, this,
+                         [permission](bool allowed) mutable {
                              if (!permission.isValid())
                                  return;
                              if (allowed)
@@ -292,8 +298,14 @@ void EnginePage::handlePermissionRequested(QWebEnginePermission permission)
 #else
 void EnginePage::handleFeaturePermissionRequested(const QUrl &origin, Feature feature)
 {
+    const QList<SitePermission> needed = neededFor(feature);
+    if (needed.isEmpty()) {
+        qCDebug(tarnwellLog, "Denied a permission request (%d)", int(feature));
+        setFeaturePermission(origin, feature, PermissionDeniedByUser);
+        return;
+    }
     QWebEngineView *view = QWebEngineView::forPage(this);
-    permissions->request(origin, neededFor(feature), view ? view->window() : nullptr, this,
+    permissions->request(origin, needed, view ? view->window() : nullptr, this,
                          [this, origin, feature](bool allowed) {
                              setFeaturePermission(origin, feature,
                                                   allowed ? PermissionGrantedByUser
