@@ -17,7 +17,7 @@ constexpr std::array<std::pair<SitePermission, const char *>, 3> names{{
 // The site's key: its origin, as the engine hands it over and as the question names it.
 std::optional<QString> siteKey(const QUrl &origin)
 {
-    if (!origin.isValid() || origin.host().isEmpty())
+    if (origin.host().isEmpty())
         return std::nullopt;
     return origin
         .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
@@ -52,12 +52,14 @@ void SitePermissions::keep(const QUrl &origin, SitePermission permission, bool a
 void SitePermissions::forget(const QUrl &origin, SitePermission permission)
 {
     const auto key = siteKey(origin);
-    if (!key || !answers.contains(*key))
+    if (!key)
         return;
-    QHash<SitePermission, bool> &site = answers[*key];
-    site.remove(permission);
-    if (site.isEmpty())
-        answers.remove(*key);
+    const auto site = answers.find(*key);
+    if (site == answers.end())
+        return;
+    site->remove(permission);
+    if (site->isEmpty())
+        answers.erase(site);
 }
 
 QJsonObject SitePermissions::toJson() const

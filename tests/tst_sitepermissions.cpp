@@ -37,6 +37,8 @@ void SitePermissionsTest::answer_data()
                                        << "https://other.test" << PermissionAnswer::Ask;
     QTest::newRow("not kept") << QList<P>{P::Notifications} << "https://other.test"
                               << PermissionAnswer::Ask;
+    QTest::newRow("kept, then forgotten")
+        << QList<P>{P::Microphone} << "https://other.test" << PermissionAnswer::Ask;
     QTest::newRow("kept for another port")
         << QList<P>{P::Notifications} << "https://service.test:8443" << PermissionAnswer::Ask;
     QTest::newRow("kept for https, asked over http")
