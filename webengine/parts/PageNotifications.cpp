@@ -9,6 +9,7 @@
 PageNotifications::PageNotifications(QWebEngineProfile *profile,
                                      std::function<void(const QUrl &)> showSender, QObject *parent)
     : QObject(parent)
+    , profile(profile)
     , showSender(std::move(showSender))
     , desktop(DesktopNotifications::create(this))
 {
@@ -17,6 +18,11 @@ PageNotifications::PageNotifications(QWebEngineProfile *profile,
     });
     connect(desktop, &DesktopNotifications::clicked, this, &PageNotifications::handleClicked);
     connect(desktop, &DesktopNotifications::dismissed, this, &PageNotifications::handleDismissed);
+}
+
+PageNotifications::~PageNotifications()
+{
+    profile->setNotificationPresenter({});
 }
 
 void PageNotifications::present(std::unique_ptr<QWebEngineNotification> notification)

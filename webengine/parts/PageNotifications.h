@@ -21,12 +21,15 @@ public:
     // `showSender`: brings the window of the page at the origin to the front.
     PageNotifications(QWebEngineProfile *profile, std::function<void(const QUrl &)> showSender,
                       QObject *parent);
+    // The profile shows no more notifications through this object.
+    ~PageNotifications() override;
 
 private:
     void present(std::unique_ptr<QWebEngineNotification> notification);
     void handleClicked(quint64 key);
     void handleDismissed(quint64 key);
 
+    QWebEngineProfile *profile;
     std::function<void(const QUrl &)> showSender;
     DesktopNotifications *desktop;
     std::map<quint64, std::unique_ptr<QWebEngineNotification>> shown;
