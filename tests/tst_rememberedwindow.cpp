@@ -23,6 +23,7 @@ class RememberedWindowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void keptBetweenRuns_data();
     void keptBetweenRuns();
@@ -48,6 +49,15 @@ private:
     std::optional<QTemporaryDir> folder;
     QString path;
 };
+
+// The window manager starts beside the test: once it frames a window, it is there.
+void RememberedWindowTest::initTestCase()
+{
+    QWidget probe;
+    probe.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&probe));
+    QVERIFY(QTest::qWaitFor([&] { return probe.frameGeometry() != probe.geometry(); }, 30000));
+}
 
 void RememberedWindowTest::init()
 {
