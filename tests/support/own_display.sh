@@ -34,7 +34,15 @@ done
 [ -s "$scratch/display" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n 1 "$scratch/display")"
 if $window_manager; then
-    XDG_CONFIG_HOME="$scratch/config" openbox --sm-disable > "$scratch/openbox.log" 2>&1 &
+    # Openbox runs its --startup command once it manages the screen.
+    XDG_CONFIG_HOME="$scratch/config" openbox --sm-disable \
+        --startup "touch $scratch/window-manager-ready" > "$scratch/openbox.log" 2>&1 &
     pids=("$!" "${pids[@]}")
+    for _ in $(seq 1 300); do
+        [ -e "$scratch/window-manager-ready" ] && break
+        kill -0 "${pids[0]}" 2>/dev/null || { cat "$scratch/openbox.log"; exit 1; }
+        sleep 0.1
+    done
+    [ -e "$scratch/window-manager-ready" ] || { echo "Openbox did not start"; exit 1; }
 fi
 "$@"
