@@ -3,16 +3,15 @@
 #include <QJsonValue>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace {
 
-constexpr std::array<std::pair<SitePermission, const char *>, 3> names{{
+constexpr std::pair<SitePermission, const char *> names[] = {
     {SitePermission::Notifications, "notifications"},
     {SitePermission::Camera, "camera"},
     {SitePermission::Microphone, "microphone"},
-}};
+};
 
 // The site's key: its origin, as the engine hands it over and as the question names it.
 std::optional<QString> siteKey(const QUrl &origin)
