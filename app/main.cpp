@@ -2,6 +2,7 @@
 #include "app/MyApp.h"
 #include "app/SceneGraphSetup.h"
 #include "app/SingleInstance.h"
+#include "webengine/parts/Spelling.h"
 
 #include <QApplication>
 
@@ -23,6 +24,7 @@ int main(int, char *argv[])
         return instance.handOver() ? 0 : 1;
 
     setUpSceneGraph();
+    Spelling::useProgramDictionaries();
 
     MyApp app(QUrl(QString::fromUtf8(startUrl)));
     QObject::connect(&instance, &SingleInstance::showRequested, &instance,

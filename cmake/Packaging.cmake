@@ -1,5 +1,4 @@
 # Installation and packages: a .deb on Linux, an NSIS installer on Windows.
-include(GNUInstallDirs)
 
 set(CPACK_PACKAGE_NAME tarnwell)
 set(CPACK_PACKAGE_VENDOR "Tarnwell")
@@ -9,6 +8,10 @@ set(CPACK_PACKAGE_CONTACT "Tarnwell Desktop <desktop@tarnwell.com>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://app.tarnwell.com/")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tarnwell")
 set(CPACK_STRIP_FILES ON)
+
+# The spelling dictionaries, where the program looks for them (see Dictionaries.cmake).
+install(DIRECTORY ${CMAKE_BINARY_DIR}/${TARNWELL_DICTIONARIES_BESIDE}/
+    DESTINATION ${dictionaries_install_dir} FILES_MATCHING PATTERN "*.bdic")
 
 if(WIN32)
     # Every library the program loads beside Qt's, found by walking its imports at install time

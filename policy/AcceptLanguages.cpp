@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
 // "de-Latn-DE" and "de_DE" become "de-DE"; nothing that is no language tag gets through.
 QString languageAndRegion(const QString &name)
 {
@@ -26,6 +24,8 @@ QString languageAndRegion(const QString &name)
     }
     return tag;
 }
+
+namespace {
 
 QString baseOf(const QString &tag)
 {

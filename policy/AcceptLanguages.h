@@ -10,3 +10,7 @@
 // falls by 0.1 from the second on, to 0.1. Entries that are no language tag are left out; with
 // none left (the C locale), the header is US English ("en-US,en;q=0.9").
 QString acceptLanguageHeader(const QStringList &userLanguages);
+
+// A system's name of a language as a tag of its language and region: "de-Latn-DE" and "de_DE"
+// become "de-DE", "de" stays; empty for anything that is no language tag ("C", header text).
+QString languageAndRegion(const QString &name);

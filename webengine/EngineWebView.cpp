@@ -15,6 +15,7 @@
 #include "webengine/parts/PageRecovery.h"
 #include "webengine/parts/PopUpWindow.h"
 #include "webengine/parts/SitePermissionAnswers.h"
+#include "webengine/parts/Spelling.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -342,6 +343,7 @@ QMenu *EngineWebView::createContextMenu()
     QMenu *menu = createStandardContextMenu();
     menu->removeAction(pageAction(QWebEnginePage::InspectElement));
     menu->removeAction(pageAction(QWebEnginePage::ViewSource));
+    Spelling::addSuggestions(*menu, *this);
 
     // What the user answered the shown page's site, to change.
     const QUrl origin = url().adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);

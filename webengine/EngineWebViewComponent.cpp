@@ -3,6 +3,7 @@
 #include "core/ProductName.h"
 #include "policy/AcceptLanguages.h"
 #include "webengine/EngineWebView.h"
+#include "webengine/parts/Spelling.h"
 
 #include <QLocale>
 #include <QStandardPaths>
@@ -31,6 +32,7 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock)
 #endif
     // Pages get the user's languages; the program's own texts stay in its default locale.
     persistentProfile.setHttpAcceptLanguage(acceptLanguageHeader(QLocale::system().uiLanguages()));
+    Spelling::setUp(persistentProfile);
 
     // Where Qt's defaults differ from what a desktop web view is expected to do.
     QWebEngineSettings *settings = persistentProfile.settings();

@@ -3,6 +3,7 @@
 #include "app/MyApp.h"
 #include "app/SceneGraphSetup.h"
 #include "support/TestCertificates.h"
+#include "webengine/parts/Spelling.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,6 +58,7 @@ int runEngineTest(int argc, char **argv, const char *engineSwitches = nullptr)
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", engineSwitches);
     QApplication application(argc, argv);
     setUpSceneGraph();
+    Spelling::useProgramDictionaries();
     TestClass test(environment);
     return QTest::qExec(&test, argc, argv);
 }

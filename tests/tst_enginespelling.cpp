@@ -1,0 +1,134 @@
+// Spelling in a page's text, on the real engine with the program's dictionaries, for a user
+// whose language is German: German and English words are checked, others are not, and the
+// context menu offers the suggestions.
+#include "support/EngineTestMain.h"
+#include "support/PageScript.h"
+#include "support/ShownScreen.h"
+#include "support/TestHttpsServer.h"
+#include "webengine/EngineWebViewComponent.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QWebEngineContextMenuRequest>
+
+using namespace Qt::StringLiterals;
+
+class EngineSpelling : public QObject {
+    Q_OBJECT
+
+public:
+    explicit EngineSpelling(const EngineTestEnvironment &environment)
+        : server(environment.certificates.serverCertificate, environment.certificates.serverKey)
+    {
+    }
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void wordsCheckedInBothLanguages_data();
+    void wordsCheckedInBothLanguages();
+
+private:
+    // The context menu opened on the page's element `id`, once it is shown (null after 10 s).
+    QMenu *contextMenuOn(ShownScreen &screen, const QString &id)
+    {
+        closeMenus();
+        clickInPage(screen.view, centreOfElement(screen.view, id), Qt::RightButton);
+        QMenu *menu = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (QWidget *widget : QApplication::topLevelWidgets())
+                    if (auto *candidate = qobject_cast<QMenu *>(widget);
+                        candidate && candidate->isVisible())
+                        menu = candidate;
+                return menu != nullptr;
+            },
+            10000);
+        return menu;
+    }
+    // The word under the last context menu that the engine took for misspelt.
+    static QString misspeltWord(ShownScreen &screen)
+    {
+        const QWebEngineContextMenuRequest *request = screen.view->lastContextMenuRequest();
+        return request ? request->misspelledWord() : QString();
+    }
+    static void closeMenus()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu *>(widget) && widget->isVisible())
+                widget->close();
+    }
+
+    TestHttpsServer server;
+    EngineWebViewComponent component;
+};
+
+void EngineSpelling::initTestCase()
+{
+    QVERIFY(server.listen());
+}
+
+void EngineSpelling::cleanup()
+{
+    closeMenus();
+}
+
+void EngineSpelling::wordsCheckedInBothLanguages_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("misspelt");
+    QTest::addColumn<QString>("suggestion");
+
+    QTest::newRow("English, misspelt") << "sentense" << true << "sentence";
+    QTest::newRow("English") << "sentence" << false << "";
+    QTest::newRow("German, misspelt") << "Fehlerr" << true << "Fehler";
+    QTest::newRow("German") << "Strasse" << false << "";
+    QTest::newRow("French, not checked") << "bonjour" << true << "";
+}
+
+void EngineSpelling::wordsCheckedInBothLanguages()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, misspelt);
+    QFETCH(QString, suggestion);
+    ShownScreen screen(component, server.url("/spelling.html"));
+    QVERIFY(screen.rebuiltTimes(1));
+    screen.page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen.page));
+    evaluate(screen.view, "document.getElementById('text').focus()");
+    const auto textOf = [&screen](const QString &id) {
+        return evaluate(screen.view, u"document.getElementById('%1').textContent"_s.arg(id))
+            .toString();
+    };
+
+    // The checker has been over the text once the first misspelt word is marked.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        contextMenuOn(screen, "sentense") && misspeltWord(screen) == "sentense", 15000);
+    QMenu *menu = contextMenuOn(screen, word);
+    QVERIFY(menu);
+    QCOMPARE(misspeltWord(screen), misspelt ? textOf(word) : QString());
+    if (suggestion.isEmpty())
+        return;
+
+    // The suggestions lead the menu; one replaces the word.
+    QAction *offered = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            break;
+        if (action->text() == suggestion)
+            offered = action;
+    }
+    QVERIFY2(offered, qPrintable(suggestion + " is not among the menu's first entries"));
+    offered->trigger();
+    QTRY_COMPARE(textOf(word), suggestion);
+}
+
+// A user whose system speaks German.
+int main(int argc, char **argv)
+{
+    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        qunsetenv(variable);
+    qputenv("LANG", "de_DE.UTF-8");
+    return runEngineTest<EngineSpelling>(argc, argv);
+}
+#include "tst_enginespelling.moc"
