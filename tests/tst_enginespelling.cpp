@@ -1,6 +1,7 @@
 // Spelling in a page's text, on the real engine with the program's dictionaries, for a user
 // whose language is German: German and English words are checked, others are not, and the
 // context menu offers the suggestions.
+#include "policy/DictionaryWords.h"
 #include "support/EngineTestMain.h"
 #include "support/PageScript.h"
 #include "support/ShownScreen.h"
@@ -25,8 +26,10 @@ public:
 private Q_SLOTS:
     void initTestCase();
     void cleanup();
+    void wordsOfAnEarlierRunAreKnown();
     void wordsCheckedInBothLanguages_data();
     void wordsCheckedInBothLanguages();
+    void wordAddedToTheDictionary();
 
 private:
     // The context menu opened on the page's element `id`, once it is shown (null after 10 s).
@@ -52,6 +55,13 @@ private:
         const QWebEngineContextMenuRequest *request = screen.view->lastContextMenuRequest();
         return request ? request->misspelledWord() : QString();
     }
+    static QAction *entry(QMenu *menu, const QString &text)
+    {
+        for (QAction *action : menu->actions())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    }
     static void closeMenus()
     {
         for (QWidget *widget : QApplication::topLevelWidgets())
@@ -71,6 +81,29 @@ void EngineSpelling::initTestCase()
 void EngineSpelling::cleanup()
 {
     closeMenus();
+}
+
+// The engine reads the user's words when it starts checking, here as an earlier run left them
+// (the engine's own checksum line after them, which no longer matches).
+void EngineSpelling::wordsOfAnEarlierRunAreKnown()
+{
+    const QString path = component.profile().persistentStoragePath() + "/Custom Dictionary.txt";
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile list(path);
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(
+        dictionaryWithWord("checksum_v1 = 0123456789abcdef0123456789abcdef\n", "Tarnwellian"));
+    list.close();
+
+    ShownScreen screen(component, server.url("/spelling.html"));
+    QVERIFY(screen.rebuiltTimes(1));
+    screen.page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen.page));
+    evaluate(screen.view, "document.getElementById('text').focus()");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        contextMenuOn(screen, "sentense") && misspeltWord(screen) == "sentense", 15000);
+    QVERIFY(contextMenuOn(screen, "Tarnwellian"));
+    QCOMPARE(misspeltWord(screen), QString());
 }
 
 void EngineSpelling::wordsCheckedInBothLanguages_data()
@@ -121,6 +154,33 @@ void EngineSpelling::wordsCheckedInBothLanguages()
     QVERIFY2(offered, qPrintable(suggestion + " is not among the menu's first entries"));
     offered->trigger();
     QTRY_COMPARE(textOf(word), suggestion);
+}
+
+void EngineSpelling::wordAddedToTheDictionary()
+{
+    ShownScreen screen(component, server.url("/spelling.html"));
+    QVERIFY(screen.rebuiltTimes(1));
+    screen.page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen.page));
+    evaluate(screen.view, "document.getElementById('text').focus()");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        contextMenuOn(screen, "sentense") && misspeltWord(screen) == "sentense", 15000);
+
+    QMenu *menu = contextMenuOn(screen, "Tarnwellish");
+    QVERIFY(menu);
+    QCOMPARE(misspeltWord(screen), u"Tarnwellish"_s);
+    QAction *add = entry(menu, "Add to dictionary");
+    QVERIFY(add);
+    add->trigger();
+    QFile list(component.profile().persistentStoragePath() + "/Custom Dictionary.txt");
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(list.readAll(), QByteArray("Tarnwellian\nTarnwellish\n"));
+
+    menu = contextMenuOn(screen, "Tarnwellish");
+    QVERIFY(menu);
+    QVERIFY(!entry(menu, "Add to dictionary"));
+    QAction *added = entry(menu, "In the dictionary from the next start");
+    QVERIFY(added && !added->isEnabled());
 }
 
 // A user whose system speaks German.

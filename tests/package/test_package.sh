@@ -47,6 +47,10 @@ for size in 16 32 48 64 128 256; do
     [ -f "$icon" ] || fail "no icon at $size"
 done
 [ -x "$root/usr/bin/tarnwell" ] || fail "no program"
+for language in en-US en-GB de-DE fr-FR es-ES; do
+    [ -s "$root/usr/share/tarnwell/qtwebengine_dictionaries/$language.bdic" ] ||
+        fail "no $language dictionary"
+done
 grep -aqF -- "$local_url" "$root/usr/bin/tarnwell" || fail "not built for $local_url"
 if dpkg -c "$deb" | grep -q -E 'tarnwell_local|tst_|close_window|demo_server'; then
     fail "test programs in the package"
@@ -79,4 +83,7 @@ fi
 status=0
 wait "$program" || status=$?
 [ "$status" -eq 0 ] || { cat "$scratch/program.log"; fail "program exited with $status"; }
+# The installed program found the dictionaries installed with it.
+grep -q "Spelling checked in .*en-US" "$scratch/program.log" ||
+    { cat "$scratch/program.log"; fail "the program has no dictionaries"; }
 echo "package: 1 passed, 0 failed"
