@@ -143,15 +143,17 @@ void EngineSpelling::wordsCheckedInBothLanguages()
     if (suggestion.isEmpty())
         return;
 
-    // The suggestions lead the menu; one replaces the word.
-    QAction *offered = nullptr;
+    // The suggestions lead the menu, each once, with the entry that adds the word; one
+    // replaces the word.
+    QStringList leading;
     for (QAction *action : menu->actions()) {
         if (action->isSeparator())
             break;
-        if (action->text() == suggestion)
-            offered = action;
+        leading.append(action->text());
     }
-    QVERIFY2(offered, qPrintable(suggestion + " is not among the menu's first entries"));
+    QCOMPARE(leading.count(suggestion), 1);
+    QVERIFY2(leading.contains("Add to dictionary"), qPrintable(leading.join(", ")));
+    QAction *offered = entry(menu, suggestion);
     offered->trigger();
     QTRY_COMPARE(textOf(word), suggestion);
 }

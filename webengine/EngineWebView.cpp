@@ -343,7 +343,7 @@ QMenu *EngineWebView::createContextMenu()
     QMenu *menu = createStandardContextMenu();
     menu->removeAction(pageAction(QWebEnginePage::InspectElement));
     menu->removeAction(pageAction(QWebEnginePage::ViewSource));
-    Spelling::addSuggestions(*menu, *this);
+    Spelling::addDictionaryEntry(*menu, *this);
 
     // What the user answered the shown page's site, to change.
     const QUrl origin = url().adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);

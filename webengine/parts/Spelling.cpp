@@ -75,42 +75,37 @@ void Spelling::setUp(QWebEngineProfile &profile)
         qCDebug(tarnwellLog, "Spelling checked in %s", qUtf8Printable(languages.join(u", ")));
 }
 
-void Spelling::addSuggestions(QMenu &menu, QWebEngineView &view)
+void Spelling::addDictionaryEntry(QMenu &menu, QWebEngineView &view)
 {
     const QWebEngineContextMenuRequest *request = view.lastContextMenuRequest();
     if (!request || request->misspelledWord().isEmpty())
         return;
-    QAction *first = menu.actions().value(0);
+    // After the engine's own suggestions, which lead its standard menu.
     const QStringList suggestions = request->spellCheckerSuggestions();
-    for (const QString &suggestion : suggestions) {
-        QAction *action = new QAction(suggestion, &menu);
-        QObject::connect(action, &QAction::triggered, &view,
-                         [&view, suggestion] { view.page()->replaceMisspelledWord(suggestion); });
-        menu.insertAction(first, action);
-    }
-    if (suggestions.isEmpty()) {
-        QAction *none =
-            new QAction(QCoreApplication::translate("Spelling", "No suggestions"), &menu);
-        none->setEnabled(false);
-        menu.insertAction(first, none);
-    }
+    const QList<QAction *> actions = menu.actions();
+    qsizetype after = 0;
+    while (after < actions.size() && suggestions.contains(actions.at(after)->text()))
+        ++after;
+    QAction *before = actions.value(after);
+
     // The user's own word: the engine reads the list when it starts, so the word counts from
     // the program's next start.
     const QString word = request->misspelledWord();
     const QString wordList = wordListOf(*view.page()->profile());
+    QAction *entry = nullptr;
     if (dictionaryWords(readWordList(wordList)).contains(word)) {
-        QAction *added = new QAction(
+        entry = new QAction(
             QCoreApplication::translate("Spelling", "In the dictionary from the next start"),
             &menu);
-        added->setEnabled(false);
-        menu.insertAction(first, added);
+        entry->setEnabled(false);
     } else if (canAddToDictionary(word)) {
-        QAction *add =
-            new QAction(QCoreApplication::translate("Spelling", "Add to dictionary"), &menu);
-        QObject::connect(add, &QAction::triggered, &view,
+        entry = new QAction(QCoreApplication::translate("Spelling", "Add to dictionary"), &menu);
+        QObject::connect(entry, &QAction::triggered, &view,
                          [wordList, word] { addToWordList(wordList, word); });
-        menu.insertAction(first, add);
     }
-    if (first)
-        menu.insertSeparator(first);
+    if (!entry)
+        return;
+    menu.insertAction(before, entry);
+    if (after == 0 && before)
+        menu.insertSeparator(before);
 }

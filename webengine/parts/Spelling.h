@@ -16,8 +16,8 @@ void useProgramDictionaries();
 // Turns the checking on for the profile, in the languages the program has dictionaries for.
 void setUp(QWebEngineProfile &profile);
 
-// The suggestions for the misspelled word under the pointer, first in the view's context menu;
-// nothing where the menu is not on one.
-void addSuggestions(QMenu &menu, QWebEngineView &view);
+// "Add to dictionary" for the misspelled word under the pointer, after the suggestions that
+// lead the view's standard context menu; nothing where the menu is not on such a word.
+void addDictionaryEntry(QMenu &menu, QWebEngineView &view);
 
 } // namespace Spelling
