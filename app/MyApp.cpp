@@ -31,7 +31,6 @@ void MyApp::prepareToolkit()
     QCoreApplication::setApplicationVersion(QStringLiteral(TARNWELL_VERSION));
     // Ties the window to the installed desktop entry (its name and icon in the desktop's menu).
     QGuiApplication::setDesktopFileName(QStringLiteral("tarnwell"));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
@@ -53,6 +52,9 @@ MyApp::MyApp(const QUrl &startUrl)
     : page(component, startUrl)
     , rememberedWindow(&page, StateFile::pathFor(QStringLiteral("window.json")))
 {
+    // The program's own texts are US English. The engine has started by now and took the
+    // system's locale, so the pages' dates and numbers follow the user's language.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // Ended from outside, the program closes as from its window's close box, but asks the page
     // nothing: the profile is written out and the process exits 0.
     QObject::connect(&endRequests, &EndRequests::endRequested, &page, [this] {

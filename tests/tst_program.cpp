@@ -299,25 +299,32 @@ void Program::pageGetsTheUsersLanguages_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QByteArray>("header");
     QTest::addColumn<QString>("languages");
+    QTest::addColumn<QString>("dates");
 
     QTest::newRow("German") << "de_DE.UTF-8"
-                            << "" << QByteArray("de-DE,de;q=0.9") << "de-DE,de";
+                            << "" << QByteArray("de-DE,de;q=0.9") << "de-DE,de"
+                            << "de";
     QTest::newRow("Hebrew") << "he_IL.UTF-8"
-                            << "" << QByteArray("he-IL,he;q=0.9") << "he-IL,he";
+                            << "" << QByteArray("he-IL,he;q=0.9") << "he-IL,he"
+                            << "he";
     QTest::newRow("a list of languages")
         << "de_DE.UTF-8"
-        << "fr:en_GB" << QByteArray("fr,fr-FR;q=0.9,en-GB;q=0.8,en;q=0.7") << "fr,fr-FR,en-GB,en";
+        << "fr:en_GB" << QByteArray("fr,fr-FR;q=0.9,en-GB;q=0.8,en;q=0.7") << "fr,fr-FR,en-GB,en"
+        << "fr";
     QTest::newRow("the C locale") << "C.UTF-8"
-                                  << "" << QByteArray("en-US,en;q=0.9") << "en-US,en";
+                                  << "" << QByteArray("en-US,en;q=0.9") << "en-US,en"
+                                  << "en";
 }
 
-// The page is told the user's languages (the program's own texts stay US English).
+// The page is told the user's languages and writes its dates in the first (the program's own
+// texts stay US English).
 void Program::pageGetsTheUsersLanguages()
 {
     QFETCH(QString, lang);
     QFETCH(QString, language);
     QFETCH(QByteArray, header);
     QFETCH(QString, languages);
+    QFETCH(QString, dates);
     QProcessEnvironment environment = this->environment;
     for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
         environment.remove(variable);
@@ -328,6 +335,7 @@ void Program::pageGetsTheUsersLanguages()
     const QUrlQuery report = start(program, {}, environment);
     QCOMPARE(server.requestsFor("/").constFirst().headers.value("accept-language"), header);
     QCOMPARE(report.queryItemValue("languages", QUrl::FullyDecoded), languages);
+    QCOMPARE(report.queryItemValue("dates", QUrl::FullyDecoded), dates);
     closeWindow(program);
 }
 
