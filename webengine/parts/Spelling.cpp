@@ -15,8 +15,9 @@
 
 namespace {
 
-// The engine's variable for the folder of its dictionaries.
+// The engine's variable for the folder of its dictionaries, and their files' names.
 constexpr char dictionariesVariable[] = "QTWEBENGINE_DICTIONARIES_PATH";
+constexpr QLatin1StringView dictionaryFiles("*.bdic");
 
 // The program's dictionaries: beside it (the build, Windows), else where its package puts them.
 QDir programDictionaries()
@@ -24,7 +25,7 @@ QDir programDictionaries()
     const QDir programFolder(QCoreApplication::applicationDirPath());
     for (const char *relative : {TARNWELL_DICTIONARIES_BESIDE, TARNWELL_DICTIONARIES_INSTALLED}) {
         const QDir folder(programFolder.filePath(QString::fromUtf8(relative)));
-        if (!folder.entryList({QStringLiteral("*.bdic")}, QDir::Files).isEmpty())
+        if (!folder.entryList({dictionaryFiles}, QDir::Files).isEmpty())
             return folder;
     }
     return QDir(programFolder.filePath(QStringLiteral(TARNWELL_DICTIONARIES_BESIDE)));
@@ -40,7 +41,7 @@ QString wordListOf(const QWebEngineProfile &profile)
 QByteArray readWordList(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(1024 * 1024) : QByteArray();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void addToWordList(const QString &path, const QString &word)
@@ -62,7 +63,7 @@ void Spelling::setUp(QWebEngineProfile &profile)
 {
     QStringList dictionaries;
     const QFileInfoList files =
-        programDictionaries().entryInfoList({QStringLiteral("*.bdic")}, QDir::Files, QDir::Name);
+        programDictionaries().entryInfoList({dictionaryFiles}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files)
         dictionaries.append(file.completeBaseName());
     const QStringList languages = spellingLanguages(QLocale::system().uiLanguages(), dictionaries);
