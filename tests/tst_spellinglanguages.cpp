@@ -30,6 +30,8 @@ void SpellingLanguagesTest::languages_data()
         << QStringList{"fr"} << shipped << QStringList{"fr-FR", "en-US"};
     QTest::newRow("the user's own English beside it")
         << QStringList{"es-MX", "en-GB"} << shipped << QStringList{"es-ES", "en-GB"};
+    QTest::newRow("the first English the user lists")
+        << QStringList{"de-DE", "en-GB", "en-US"} << shipped << QStringList{"de-DE", "en-GB"};
     QTest::newRow("English without a region is US English")
         << QStringList{"de-DE", "en"} << shipped << QStringList{"de-DE", "en-US"};
     QTest::newRow("the first language with a dictionary")
