@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QWebEngineContextMenuRequest>
 
 using namespace Qt::StringLiterals;
@@ -160,6 +161,7 @@ void EngineSpelling::wordsCheckedInBothLanguages()
 
 void EngineSpelling::wordAddedToTheDictionary()
 {
+    QTest::failOnWarning(QRegularExpression("Could not add a word"));
     ShownScreen screen(component, server.url("/spelling.html"));
     QVERIFY(screen.rebuiltTimes(1));
     screen.page.activateWindow();
