@@ -33,6 +33,20 @@ private Q_SLOTS:
     void wordAddedToTheDictionary();
 
 private:
+    // Whether the shown spelling page, its text focused, has been checked: the checker has been
+    // over the text once its first misspelt word is marked (within 15 seconds).
+    bool whenChecked(ShownScreen &screen)
+    {
+        if (!screen.rebuiltTimes(1))
+            return false;
+        screen.page.activateWindow();
+        if (!QTest::qWaitForWindowActive(&screen.page))
+            return false;
+        evaluate(screen.view, "document.getElementById('text').focus()");
+        return QTest::qWaitFor(
+            [&] { return contextMenuOn(screen, "sentense") && misspeltWord(screen) == "sentense"; },
+            15000);
+    }
     // The context menu opened on the page's element `id`, once it is shown (null after 10 s).
     QMenu *contextMenuOn(ShownScreen &screen, const QString &id)
     {
@@ -97,12 +111,7 @@ void EngineSpelling::wordsOfAnEarlierRunAreKnown()
     list.close();
 
     ShownScreen screen(component, server.url("/spelling.html"));
-    QVERIFY(screen.rebuiltTimes(1));
-    screen.page.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&screen.page));
-    evaluate(screen.view, "document.getElementById('text').focus()");
-    QTRY_VERIFY_WITH_TIMEOUT(
-        contextMenuOn(screen, "sentense") && misspeltWord(screen) == "sentense", 15000);
+    QVERIFY(whenChecked(screen));
     QVERIFY(contextMenuOn(screen, "Tarnwellian"));
     QCOMPARE(misspeltWord(screen), QString());
 }
@@ -126,18 +135,11 @@ void EngineSpelling::wordsCheckedInBothLanguages()
     QFETCH(bool, misspelt);
     QFETCH(QString, suggestion);
     ShownScreen screen(component, server.url("/spelling.html"));
-    QVERIFY(screen.rebuiltTimes(1));
-    screen.page.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&screen.page));
-    evaluate(screen.view, "document.getElementById('text').focus()");
+    QVERIFY(whenChecked(screen));
     const auto textOf = [&screen](const QString &id) {
         return evaluate(screen.view, u"document.getElementById('%1').textContent"_s.arg(id))
             .toString();
     };
-
-    // The checker has been over the text once the first misspelt word is marked.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        contextMenuOn(screen, "sentense") && misspeltWord(screen) == "sentense", 15000);
     QMenu *menu = contextMenuOn(screen, word);
     QVERIFY(menu);
     QCOMPARE(misspeltWord(screen), misspelt ? textOf(word) : QString());
@@ -163,12 +165,7 @@ void EngineSpelling::wordAddedToTheDictionary()
 {
     QTest::failOnWarning(QRegularExpression("Could not add a word"));
     ShownScreen screen(component, server.url("/spelling.html"));
-    QVERIFY(screen.rebuiltTimes(1));
-    screen.page.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&screen.page));
-    evaluate(screen.view, "document.getElementById('text').focus()");
-    QTRY_VERIFY_WITH_TIMEOUT(
-        contextMenuOn(screen, "sentense") && misspeltWord(screen) == "sentense", 15000);
+    QVERIFY(whenChecked(screen));
 
     QMenu *menu = contextMenuOn(screen, "Tarnwellish");
     QVERIFY(menu);
