@@ -2,6 +2,7 @@
 
 #include "core/ProductName.h"
 #include "policy/EngineEnvironment.h"
+#include "screen/WindowFront.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -74,8 +75,5 @@ MyApp::MyApp(const QUrl &startUrl)
 
 void MyApp::showWindow()
 {
-    page.setWindowState(page.windowState() & ~Qt::WindowMinimized);
-    page.show();
-    page.raise();
-    page.activateWindow();
+    bringToFront(page);
 }

@@ -2,6 +2,7 @@
 
 #include "core/ProductName.h"
 #include "policy/AcceptLanguages.h"
+#include "screen/WindowFront.h"
 #include "webengine/EngineWebView.h"
 #include "webengine/parts/Spelling.h"
 
@@ -70,11 +71,7 @@ void EngineWebViewComponent::showWindowOf(const QUrl &)
     for (EngineWebView *view : std::as_const(views)) {
         if (!view)
             continue;
-        QWidget *window = view->window();
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->show();
-        window->raise();
-        window->activateWindow();
+        bringToFront(*view->window());
         return;
     }
 }

@@ -52,8 +52,7 @@ void SitePermissionAnswers::change(const QUrl &origin, SitePermission permission
 void SitePermissionAnswers::forget(const QUrl &origin, SitePermission permission)
 {
     permissions.forget(origin, permission);
-    if (!file.write(permissions.toJson()))
-        qCWarning(tarnwellLog, "The answer could not be kept for the next run");
+    save();
 }
 
 void SitePermissionAnswers::keep(const QUrl &origin, const QList<SitePermission> &needed,
@@ -61,6 +60,11 @@ void SitePermissionAnswers::keep(const QUrl &origin, const QList<SitePermission>
 {
     for (SitePermission permission : needed)
         permissions.keep(origin, permission, allowed);
+    save();
+}
+
+void SitePermissionAnswers::save()
+{
     if (!file.write(permissions.toJson()))
         qCWarning(tarnwellLog, "The answer could not be kept for the next run");
 }

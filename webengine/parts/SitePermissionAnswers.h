@@ -34,6 +34,8 @@ public:
 
 private:
     void keep(const QUrl &origin, const QList<SitePermission> &needed, bool allowed);
+    // Writes the answers whole, for the next run.
+    void save();
 
     StateFile file;
     SitePermissions permissions;
