@@ -1,7 +1,7 @@
 #include "webengine/CloseGuard.h"
 
 #include "webengine/EnginePage.h"
-#include "webengine/parts/PageDialogs.h"
+#include "webengine/parts/DialogLoop.h"
 
 #include <QCloseEvent>
 #include <QWidget>
@@ -30,11 +30,12 @@ bool CloseGuard::eventFilter(QObject *watched, QEvent *event)
     // A page that keeps showing dialogs cannot hold the window: its dialogs end first.
     QList<EnginePage *> pages = pagesTopDown();
     for (EnginePage *page : std::as_const(pages)) {
-        if (!page->dialogs()->isOpen())
+        DialogLoop *dialogs = page->dialogLoop();
+        if (!dialogs->isOpen())
             continue;
         waitingForDialogs = true;
-        page->dialogs()->stopForClose();
-        page->dialogs()->afterDialogs(this, [this] {
+        dialogs->stopForClose();
+        dialogs->afterDialogs(this, [this] {
             waitingForDialogs = false;
             startAsking();
         });

@@ -5,6 +5,7 @@
 #include "policy/NavigationPolicy.h"
 #include "policy/UserActivity.h"
 #include "webengine/MainFrameRequests.h"
+#include "webengine/parts/DialogLoop.h"
 #include "webengine/parts/PageDialogs.h"
 #include "webengine/parts/SitePermissionAnswers.h"
 
@@ -25,7 +26,8 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
     , service(service)
     , activity(activity)
     , mainFrameRequests(new MainFrameRequests(this))
-    , pageDialogs(new PageDialogs(this))
+    , loop(new DialogLoop(this))
+    , pageDialogs(new PageDialogs(this, loop))
     , permissions(permissions)
 {
     setUrlRequestInterceptor(mainFrameRequests);

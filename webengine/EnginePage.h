@@ -9,6 +9,7 @@
 #include <QWebEnginePermission>
 #endif
 
+class DialogLoop;
 class MainFrameRequests;
 class UserActivity;
 class PageDialogs;
@@ -47,8 +48,11 @@ public:
     QUrl madeBy() const { return openerAddress; }
     // Whether the page has shown a document of its own (anything but a first about:blank).
     bool hasShownDocument() const { return shownDocument; }
-    // Its questions; while one waits in its own event loop, the page is not to be deleted.
+    // Its questions.
     PageDialogs *dialogs() const { return pageDialogs; }
+    // Where its dialogs wait that the engine wants answered before its call returns; while one
+    // waits, the page is not to be deleted.
+    DialogLoop *dialogLoop() const { return loop; }
 
     // Asks the page whether it may close, as a browser asks a tab it closes: its beforeunload
     // handler runs, and where it asks, the user answers. The page agrees with
@@ -86,6 +90,7 @@ private:
     QUrl opening;
     QUrl openerAddress;
     MainFrameRequests *mainFrameRequests;
+    DialogLoop *loop;
     PageDialogs *pageDialogs;
     SitePermissionAnswers *permissions;
     bool showsFormPostAnswer = false;

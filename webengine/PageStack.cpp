@@ -1,7 +1,7 @@
 #include "webengine/PageStack.h"
 
 #include "webengine/EnginePage.h"
-#include "webengine/parts/PageDialogs.h"
+#include "webengine/parts/DialogLoop.h"
 
 #include <QWebEngineHistory>
 
@@ -31,5 +31,5 @@ void PageStack::remove(EnginePage *page)
     if (pages.size() < 2 || !pages.removeOne(page))
         return;
     // Never under one of its dialogs: the engine's call that showed it must return first.
-    page->dialogs()->afterDialogs(page, [page] { page->deleteLater(); });
+    page->dialogLoop()->afterDialogs(page, [page] { page->deleteLater(); });
 }

@@ -2,15 +2,13 @@
 
 #include "policy/Askers.h"
 #include "policy/ShownSite.h"
+#include "webengine/parts/DialogLoop.h"
 #include "webengine/parts/Questions.h"
 
 #include <QAuthenticator>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QInputDialog>
-#include <QInputEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -58,11 +56,14 @@ QMessageBox *pageMessage(const QString &caption, const QString &message,
 
 } // namespace
 
-PageDialogs::PageDialogs(QWebEnginePage *page)
+PageDialogs::PageDialogs(QWebEnginePage *page, DialogLoop *loop)
     : QObject(page)
     , page(page)
+    , loop(loop)
 {
     clock.start();
+    connect(loop, &DialogLoop::stoppedForClose, this,
+            [this] { scriptDialogs.ended(clock.elapsed(), true); });
 }
 
 // The page goes: its open questions go with it, unanswered.
@@ -85,71 +86,6 @@ QString PageDialogs::saysCaption(const QUrl &origin) const
 QWidget *PageDialogs::dialogParent() const
 {
     return QWebEngineView::forPage(page);
-}
-
-// Not modal in the toolkit's sense, which would hold the window's close box too: while it
-// waits, input reaches the dialogs alone (eventFilter), and a window may still be closed.
-bool PageDialogs::runNested(QDialog *dialog, int &result)
-{
-    const QPointer<QDialog> guard(dialog);
-    const QPointer<PageDialogs> self(this);
-    if (openNested++ == 0)
-        qApp->installEventFilter(this);
-    nestedDialogs.append(dialog);
-    QEventLoop loop;
-    connect(dialog, &QDialog::finished, &loop, [&loop, &result](int answer) {
-        result = answer;
-        loop.quit();
-    });
-    connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
-    dialog->setWindowModality(Qt::NonModal);
-    dialog->show();
-    dialog->activateWindow();
-    loop.exec(QEventLoop::DialogExec);
-    if (!self)
-        return false; // cannot happen while the page's closers wait for afterDialogs()
-    nestedDialogs.removeAll(guard);
-    nestedDialogs.removeAll(nullptr);
-    if (--openNested == 0) {
-        qApp->removeEventFilter(this);
-        Q_EMIT ended();
-    }
-    return guard != nullptr;
-}
-
-// Input meant for any other window waits until the dialog has ended, as it would under a
-// modal one; closing a window is no input and goes through.
-bool PageDialogs::eventFilter(QObject *watched, QEvent *event)
-{
-    if (!dynamic_cast<QInputEvent *>(event) && event->type() != QEvent::Shortcut &&
-        event->type() != QEvent::ShortcutOverride)
-        return QObject::eventFilter(watched, event);
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget)
-        return QObject::eventFilter(watched, event);
-    for (const QPointer<QDialog> &dialog : std::as_const(nestedDialogs))
-        if (dialog && (widget == dialog || dialog->isAncestorOf(widget)))
-            return QObject::eventFilter(watched, event);
-    return true;
-}
-
-void PageDialogs::stopForClose()
-{
-    scriptDialogs.ended(clock.elapsed(), true);
-    for (const QPointer<QDialog> &dialog : std::as_const(nestedDialogs))
-        if (dialog)
-            dialog->reject();
-}
-
-void PageDialogs::afterDialogs(QObject *context, std::function<void()> then)
-{
-    if (!isOpen()) {
-        then();
-        return;
-    }
-    // Queued, so that it runs once the engine's call that showed the dialog has returned.
-    connect(this, &PageDialogs::ended, context, std::move(then),
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void PageDialogs::newDocument()
@@ -181,7 +117,7 @@ std::optional<int> PageDialogs::askScriptMessage(const QUrl &origin, const QStri
     QMessageBox *box = pageMessage(saysCaption(origin), message, buttons, dialogParent());
     box->setCheckBox(offerToStop(next, box));
     int result = 0;
-    if (!runNested(box, result))
+    if (!loop->run(box, result))
         return std::nullopt;
     endScriptDialog(box->checkBox());
     delete box;
@@ -223,7 +159,7 @@ std::optional<QString> PageDialogs::prompt(const QUrl &origin, const QString &me
             layout->addWidget(stop);
     }
     int result = 0;
-    if (!runNested(dialog, result))
+    if (!loop->run(dialog, result))
         return std::nullopt;
     endScriptDialog(stop);
     const QString text = dialog->textValue();
@@ -241,7 +177,7 @@ bool PageDialogs::askToLeave(const QUrl &origin, Leaving by)
         reload ? tr("Reload") : tr("Leave"), tr("Stay"), dialogParent());
     question.box->setInformativeText(tr("Changes that you made may not be saved."));
     int result = 0;
-    if (!runNested(question.box, result))
+    if (!loop->run(question.box, result))
         return false;
     const bool leaving = question.box->clickedButton() == question.yes;
     delete question.box;
@@ -254,7 +190,7 @@ void PageDialogs::signIn(SignInDialog::Asker asker, const QString &host,
     auto *dialog = new SignInDialog(asker, host, authenticator->realm(), dialogParent());
     const QPointer<SignInDialog> guard(dialog);
     int result = 0;
-    if (!runNested(dialog, result) || result != QDialog::Accepted) {
+    if (!loop->run(dialog, result) || result != QDialog::Accepted) {
         *authenticator = QAuthenticator();
         delete guard; // nothing where it went under the loop
         return;

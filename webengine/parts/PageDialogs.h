@@ -13,9 +13,9 @@
 #include <functional>
 #include <optional>
 
+class DialogLoop;
 class QAuthenticator;
 class QCheckBox;
-class QDialog;
 class QWebEnginePage;
 
 // The questions of one page, each naming the site that asks ("localhost says") in its caption
@@ -23,11 +23,10 @@ class QWebEnginePage;
 // shows one dialog after another can be stopped from the second (ScriptDialogLimit).
 //
 // Where the engine wants the answer before its call returns (alert, confirm, prompt, the
-// leave question, HTTP sign-in), the dialog waits in an event loop of its own, input going to
-// it alone while the window's close box still works (stopForClose). Meanwhile the page must
-// stay: isOpen() tells it, and whoever would close or delete the page does so afterDialogs(). Every
-// other question is asked without a loop of its own (open()), and its answer is dropped, the
-// question closed, when the page goes first.
+// leave question, HTTP sign-in), the dialog waits in the page's DialogLoop; stopped there for a
+// close of the window, the page shows no more dialogs of its own until its next document (its
+// leave question still comes). Every other question is asked without a loop of its own (open()),
+// and its answer is dropped, the question closed, when the page goes first.
 class PageDialogs : public QObject {
     Q_OBJECT
 
@@ -36,7 +35,9 @@ public:
     static constexpr int smallestWidth = 360;
     static constexpr int titleBarRoom = 160;
 
-    explicit PageDialogs(QWebEnginePage *page);
+    // `loop`: where the page's dialogs wait that the engine wants answered before its call
+    // returns.
+    PageDialogs(QWebEnginePage *page, DialogLoop *loop);
     ~PageDialogs() override;
 
     // The page loads another document: its dialogs show again.
@@ -58,26 +59,7 @@ public:
     // The page moved on: the question goes unanswered.
     void dropFormResendQuestion();
 
-    // A dialog waits in its own event loop.
-    bool isOpen() const { return openNested > 0; }
-    // The user closes the window while a dialog waits: the waiting dialogs end as if
-    // cancelled, and the page shows no more dialogs of its own until its next document (its
-    // leave question still comes).
-    void stopForClose();
-    // Runs `then` now when no dialog waits, else once the last one has ended and the engine's
-    // call has returned; not at all when `context` went meanwhile.
-    void afterDialogs(QObject *context, std::function<void()> then);
-
-Q_SIGNALS:
-    // The last dialog that waited in its own event loop has ended.
-    void ended();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    // Runs `dialog` in an event loop of its own; false where it went under the loop.
-    bool runNested(QDialog *dialog, int &result);
     QWidget *dialogParent() const;
     QString saysCaption(const QUrl &origin) const;
     static QCheckBox *offerToStop(ScriptDialogLimit::Next next, QDialog *dialog);
@@ -86,10 +68,9 @@ private:
     void endScriptDialog(const QCheckBox *stop);
 
     QWebEnginePage *page;
-    int openNested = 0;
+    DialogLoop *loop;
     QList<QPointer<QDialog>> openQuestions; // the questions asked without a loop of their own
     QPointer<QDialog> formResendQuestion;
-    QList<QPointer<QDialog>> nestedDialogs; // those waiting in their own event loops
     ScriptDialogLimit scriptDialogs;
     QElapsedTimer clock;
 };

@@ -1,2 +1,0 @@
-#include "core/Logging.h"
-#include "screen/TopBar.h"

@@ -1,2 +1,0 @@
-#include "webengine/EnginePage.h"
-#include <QWebEngineView>

@@ -1,2 +1,0 @@
-#include "webengine/EngineWebView.h"
-#include "webengine/parts/FindBox.h"
