@@ -27,6 +27,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QNetworkProxy>
 #include <QPrintDialog>
@@ -902,7 +903,8 @@ void EngineBrowser::runningDownloadIsCancelled()
 }
 
 // A pop-up window (a report, a media manager) has what the main window has: the reload and
-// zoom keys, find, printing, and its downloads show in the main window's panel.
+// zoom keys, find, printing, the main window's context menu (no developer tools), and its
+// downloads show in the main window's panel.
 void EngineBrowser::popUpWindowHasTheBrowsersParts_data()
 {
     QTest::addColumn<int>("key");
@@ -915,6 +917,7 @@ void EngineBrowser::popUpWindowHasTheBrowsersParts_data()
     QTest::newRow("Ctrl+F") << int(Qt::Key_F) << ctrl << "find";
     QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << "print";
     QTest::newRow("a download") << 0 << Qt::KeyboardModifiers() << "download";
+    QTest::newRow("the context menu") << 0 << Qt::KeyboardModifiers() << "menu";
 }
 
 void EngineBrowser::popUpWindowHasTheBrowsersParts()
@@ -946,6 +949,8 @@ void EngineBrowser::popUpWindowHasTheBrowsersParts()
                        "a.style = 'position: absolute; left: 20px; top: 200px';"
                        "document.body.append(a)");
         clickInPage(view, centreOfElement(view, "file"));
+    } else if (outcome == "menu") {
+        clickInPage(view, QPoint(300, 400), Qt::RightButton);
     } else {
         clickInPage(view, QPoint(300, 400)); // the focus in the page
         QTest::keyClick(window->windowHandle(), Qt::Key(key), modifiers);
@@ -960,6 +965,21 @@ void EngineBrowser::popUpWindowHasTheBrowsersParts()
     } else if (outcome == "print") {
         QTRY_VERIFY_WITH_TIMEOUT(printDialog(), 10000);
         printDialog()->reject();
+    } else if (outcome == "menu") {
+        QMenu *menu = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QWidget *widget : QApplication::topLevelWidgets())
+                    if (auto *candidate = qobject_cast<QMenu *>(widget);
+                        candidate && candidate->isVisible())
+                        menu = candidate;
+                return menu != nullptr;
+            }(),
+            10000);
+        QVERIFY(menu->actions().contains(view->pageAction(QWebEnginePage::Reload)));
+        QVERIFY(!menu->actions().contains(view->pageAction(QWebEnginePage::InspectElement)));
+        QVERIFY(!menu->actions().contains(view->pageAction(QWebEnginePage::ViewSource)));
+        menu->close();
     } else {
         const auto panel = [&] { return overlay(screen.view, "Downloads"); };
         QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isVisible(), 15000);

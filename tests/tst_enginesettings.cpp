@@ -166,7 +166,8 @@ void EngineSettings::backgroundIsOpaque()
 
 void EngineSettings::contextMenuHasNoDeveloperTools()
 {
-    QCOMPARE(view->contextMenuPolicy(), Qt::DefaultContextMenu);
+    QVERIFY(view->contextMenuPolicy() != Qt::NoContextMenu &&
+            view->contextMenuPolicy() != Qt::PreventContextMenu);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&*window));
     clickInPage(view, QPoint(200, 200), Qt::RightButton);

@@ -3,7 +3,8 @@
 #include "policy/Askers.h"
 #include "policy/ShownSite.h"
 #include "webengine/parts/BrowserParts.h"
-#include "webengine/parts/PageDialogs.h"
+#include "webengine/parts/DialogLoop.h"
+#include "webengine/parts/PageContextMenu.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -11,8 +12,9 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-PopUpWindow::PopUpWindow(QWebEnginePage *page, PageDialogs *dialogs, KeptZoom *zoom,
-                         const QUrl &address, const QUrl &opener, QSize askedSize, QWidget *owner)
+PopUpWindow::PopUpWindow(QWebEnginePage *page, DialogLoop *dialogs, KeptZoom *zoom,
+                         SitePermissionAnswers *permissions, const QUrl &address,
+                         const QUrl &opener, QSize askedSize, QWidget *owner)
     : QWidget(owner, Qt::Window)
     , owner(owner)
     , opener(opener)
@@ -26,7 +28,9 @@ PopUpWindow::PopUpWindow(QWebEnginePage *page, PageDialogs *dialogs, KeptZoom *z
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
     view->setPage(page);
-    // The browser's keys, zoom, find, printing and full screen, as in the main window.
+    // The browser's keys, zoom, find, printing, full screen and context menu, as in the main
+    // window.
+    new PageContextMenu(view, permissions);
     auto *parts =
         new BrowserParts(view, zoom, [this] { view->triggerPageAction(QWebEnginePage::Reload); });
     connect(page, &QWebEnginePage::fullScreenRequested, parts,

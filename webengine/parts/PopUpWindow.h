@@ -5,7 +5,8 @@
 #include <QWidget>
 
 class KeptZoom;
-class PageDialogs;
+class DialogLoop;
+class SitePermissionAnswers;
 class QWebEnginePage;
 class QWebEngineView;
 
@@ -14,7 +15,8 @@ class QWebEngineView;
 // opener is the page that asked. No bar, no back button; its caption names the host of its
 // page (of its opener while it is a blank page the opener writes into), so that the user sees
 // who asks for a password. It has the browser's parts of the main
-// window (BrowserParts): reload, find, zoom, printing, full screen. It closes when its page calls
+// window (BrowserParts): reload, find, zoom, printing, full screen, and its context menu
+// (PageContextMenu). It closes when its page calls
 // window.close(), and with the window that owns it; never under one of its page's dialogs.
 class PopUpWindow : public QWidget {
     Q_OBJECT
@@ -24,11 +26,13 @@ public:
     static constexpr QSize defaultSize{500, 600};
     static constexpr QSize largestSize{1200, 900};
 
-    // Takes `page` (and its `dialogs`) over, which is to open `address` for the page at
-    // `opener`; `askedSize`: the size the opener asked for; `zoom`: the zoom per site all views
-    // share. Shown once its page has been given its request.
-    PopUpWindow(QWebEnginePage *page, PageDialogs *dialogs, KeptZoom *zoom, const QUrl &address,
-                const QUrl &opener, QSize askedSize, QWidget *owner);
+    // Takes `page` over (`dialogs`: where its dialogs wait), which is to open `address` for the
+    // page at `opener`; `askedSize`: the size the opener asked for; `zoom` and `permissions`:
+    // the zoom per site and the sites' answers all views share. Shown once its page has been
+    // given its request.
+    PopUpWindow(QWebEnginePage *page, DialogLoop *dialogs, KeptZoom *zoom,
+                SitePermissionAnswers *permissions, const QUrl &address, const QUrl &opener,
+                QSize askedSize, QWidget *owner);
 
     QWebEnginePage *page() const { return popUpPage; }
 
@@ -42,6 +46,6 @@ private:
     QWidget *owner;
     QUrl opener;
     QWebEnginePage *popUpPage;
-    PageDialogs *dialogs;
+    DialogLoop *dialogs;
     QWebEngineView *view;
 };
