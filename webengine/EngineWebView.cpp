@@ -1,7 +1,6 @@
 #include "webengine/EngineWebView.h"
 
 #include "core/Logging.h"
-#include "policy/Askers.h"
 #include "policy/PageStackPolicy.h"
 #include "policy/ShownSite.h"
 #include "webengine/CloseGuard.h"
@@ -9,17 +8,14 @@
 #include "webengine/EnginePage.h"
 #include "webengine/PageStack.h"
 #include "webengine/parts/BrowserParts.h"
-#include "webengine/parts/DownloadPanel.h"
-#include "webengine/parts/DownloadSaver.h"
+#include "webengine/parts/DialogLoop.h"
+#include "webengine/parts/PageContextMenu.h"
 #include "webengine/parts/PageDialogs.h"
 #include "webengine/parts/PageRecovery.h"
 #include "webengine/parts/PopUpWindow.h"
-#include "webengine/parts/SitePermissionAnswers.h"
-#include "webengine/parts/Spelling.h"
+#include "webengine/parts/ViewDownloads.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QPointer>
 #include <QToolTip>
 #include <QWebEngineDownloadRequest>
@@ -32,7 +28,7 @@
 #include <algorithm>
 #include <utility>
 
-EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *downloads,
+EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *saver,
                              UserActivity *activity, KeptZoom *zoom,
                              SitePermissionAnswers *permissions, const QUrl &service,
                              WebViewHandlers handlers, QWidget *parent)
@@ -47,6 +43,9 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *download
     , closeGuard(new CloseGuard([this] { return pages->topDown(); }, parent->window(), this))
     , recovery(new PageRecovery(this))
     , parts(new BrowserParts(this, zoom, [this] { reloadFocusingPage(); }))
+    , contextMenu(new PageContextMenu(this, permissions))
+    , downloads(
+          new ViewDownloads(this, saver, [this](QWebEnginePage *page) { return isOwnPage(page); }))
 {
     EnginePage *first = makePage();
     pages->push(first);
@@ -56,7 +55,6 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *download
     connect(recovery, &PageRecovery::reloadAsked, this, &EngineWebView::reloadFocusingPage);
     connect(profile, &QWebEngineProfile::downloadRequested, this,
             &EngineWebView::handleDownloadRequested);
-    connect(downloads, &DownloadSaver::saving, this, &EngineWebView::handleDownloadSaving);
 }
 
 // A page of the stack. Its reports count only while it is the one shown.
@@ -175,64 +173,69 @@ void EngineWebView::queryCanGoBack(QObject *context, std::function<void(bool)> a
         Qt::QueuedConnection);
 }
 
-void EngineWebView::goBack(QObject *context, std::function<void()> done)
+// A command of the screen, carried out from the event loop: `command` says what failed, or
+// nothing; `done` runs where it did not.
+void EngineWebView::runQueued(QObject *context, const QString &name,
+                              std::function<std::optional<QString>(EngineWebView &)> command,
+                              std::function<void()> done)
 {
     QMetaObject::invokeMethod(
         context,
-        [view = QPointer<EngineWebView>(this), done = std::move(done)] {
-            if (!view) {
-                reportUnhandledAsyncError(QStringLiteral("go back"),
-                                          QStringLiteral("the web view is gone"));
-                return;
-            }
-            switch (pageStackStep(PageStackEvent::BackPressed, view->pages->facts())) {
-            case PageStackStep::StepBackInHistory: {
-                // Not QWebEnginePage::Back: that skips entries a page added without a user
-                // action, and may then do nothing although the query said true. One entry back
-                // agrees with the query.
-                QWebEngineHistory *history = view->history();
-                history->goToItem(history->backItem());
-                break;
-            }
-            case PageStackStep::AskToClose:
-                view->shownPage()->askToClose(); // it closes once it agrees
-                break;
-            default:
-                reportUnhandledAsyncError(QStringLiteral("go back"),
-                                          QStringLiteral("the history holds no earlier entry"));
-                return;
-            }
-            done();
+        [view = QPointer<EngineWebView>(this), name, command = std::move(command),
+         done = std::move(done)] {
+            const std::optional<QString> failure =
+                view ? command(*view) : QStringLiteral("the web view is gone");
+            if (failure)
+                reportUnhandledAsyncError(name, *failure);
+            else
+                done();
         },
         Qt::QueuedConnection);
 }
 
-// The shown page's latest entry on the service's site, else the start address in the shown
-// page.
+void EngineWebView::goBack(QObject *context, std::function<void()> done)
+{
+    runQueued(context, QStringLiteral("go back"), &EngineWebView::stepBack, std::move(done));
+}
+
+std::optional<QString> EngineWebView::stepBack()
+{
+    switch (pageStackStep(PageStackEvent::BackPressed, pages->facts())) {
+    case PageStackStep::StepBackInHistory:
+        // Not QWebEnginePage::Back: that skips entries a page added without a user action, and
+        // may then do nothing although the query said true. One entry back agrees with the
+        // query.
+        history()->goToItem(history()->backItem());
+        return std::nullopt;
+    case PageStackStep::AskToClose:
+        shownPage()->askToClose(); // it closes once it agrees
+        return std::nullopt;
+    default:
+        return QStringLiteral("the history holds no earlier entry");
+    }
+}
+
 void EngineWebView::returnToService(QObject *context, std::function<void()> done)
 {
-    QMetaObject::invokeMethod(
-        context,
-        [view = QPointer<EngineWebView>(this), done = std::move(done)] {
-            if (!view) {
-                reportUnhandledAsyncError(QStringLiteral("return to the service"),
-                                          QStringLiteral("the web view is gone"));
-                return;
-            }
-            QWebEngineHistory *history = view->history();
-            QList<QWebEngineHistoryItem> back = history->backItems(history->count());
-            std::reverse(back.begin(), back.end());
-            QList<QUrl> addresses;
-            for (const QWebEngineHistoryItem &item : std::as_const(back))
-                addresses.append(item.url());
-            const int entry = nearestServiceEntry(addresses, view->service);
-            if (entry >= 0)
-                history->goToItem(back.at(entry));
-            else
-                view->load(view->service);
-            done();
-        },
-        Qt::QueuedConnection);
+    runQueued(context, QStringLiteral("return to the service"), &EngineWebView::goToService,
+              std::move(done));
+}
+
+// The shown page's latest entry on the service's site, else the start address in the shown
+// page.
+std::optional<QString> EngineWebView::goToService()
+{
+    QList<QWebEngineHistoryItem> back = history()->backItems(history()->count());
+    std::reverse(back.begin(), back.end());
+    QList<QUrl> addresses;
+    for (const QWebEngineHistoryItem &item : std::as_const(back))
+        addresses.append(item.url());
+    const int entry = nearestServiceEntry(addresses, service);
+    if (entry >= 0)
+        history()->goToItem(back.at(entry));
+    else
+        load(service);
+    return std::nullopt;
 }
 
 void EngineWebView::closeWithoutAsking()
@@ -256,8 +259,9 @@ void EngineWebView::handleNewPageRequested(EnginePage *opener, QWebEngineNewWind
 void EngineWebView::handlePopUpRequested(EnginePage *opener, QWebEngineNewWindowRequest &request)
 {
     auto *page = new EnginePage(profile, service, activity, permissions, nullptr);
-    auto *popUp = new PopUpWindow(page, page->dialogs(), zoom, request.requestedUrl(),
-                                  opener->url(), request.requestedGeometry().size(), window());
+    auto *popUp =
+        new PopUpWindow(page, page->dialogLoop(), zoom, permissions, request.requestedUrl(),
+                        opener->url(), request.requestedGeometry().size(), window());
     page->openNewWindow(request, opener->url());
     popUpPages.removeAll(nullptr);
     popUpPages.append(page);
@@ -269,15 +273,13 @@ void EngineWebView::handlePopUpRequested(EnginePage *opener, QWebEngineNewWindow
 // A page whose dialog waits closes once it has ended.
 void EngineWebView::handlePageAskedToClose(EnginePage *page)
 {
+    page->dialogLoop()->afterDialogs(page, [this, page] { closePage(page); });
+}
+
+void EngineWebView::closePage(EnginePage *page)
+{
     if (closeGuard->isAsking() || !pages->contains(page))
         return;
-    if (page->dialogs()->isOpen()) {
-        page->dialogs()->afterDialogs(this, [this, page = QPointer<EnginePage>(page)] {
-            if (page)
-                handlePageAskedToClose(page);
-        });
-        return;
-    }
     if (page != shownPage()) {
         pages->remove(page); // a page underneath, the first one too while others remain
         return;
@@ -306,8 +308,7 @@ void EngineWebView::handleLeaveAnswered(bool leave)
 // been taken (after this signal, so that the page is not deleted while it is delivered).
 void EngineWebView::handleDownloadRequested(QWebEngineDownloadRequest *download)
 {
-    if (isOwnPage(download->page()))
-        ownDownloads.insert(download->id());
+    downloads->handleRequested(download);
     if (download->page() != shownPage() ||
         pageStackStep(PageStackEvent::OnlyDownloaded, pages->facts()) !=
             PageStackStep::ReturnToOpener)
@@ -325,49 +326,6 @@ void EngineWebView::handleDownloadRequested(QWebEngineDownloadRequest *download)
 bool EngineWebView::isOwnPage(QWebEnginePage *page) const
 {
     return pages->contains(static_cast<EnginePage *>(page)) || popUpPages.contains(page);
-}
-
-// What the saver lets through (at once, or a program once the user kept it) shows in the panel,
-// for the pages of the stack and of the pop-up windows they opened.
-void EngineWebView::handleDownloadSaving(QWebEngineDownloadRequest *download, const QString &file)
-{
-    if (!ownDownloads.contains(download->id()) && !isOwnPage(download->page()))
-        return;
-    if (!downloadPanel)
-        downloadPanel = new DownloadPanel(this);
-    downloadPanel->add(download, file);
-}
-
-QMenu *EngineWebView::createContextMenu()
-{
-    QMenu *menu = createStandardContextMenu();
-    menu->removeAction(pageAction(QWebEnginePage::InspectElement));
-    menu->removeAction(pageAction(QWebEnginePage::ViewSource));
-    Spelling::addDictionaryEntry(*menu, *this);
-
-    // What the user answered the shown page's site, to change.
-    const QUrl origin = url().adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
-    const std::pair<SitePermission, QString> answers[] = {
-        {SitePermission::Notifications, tr("Allow notifications from %1")},
-        {SitePermission::Camera, tr("Allow %1 to use your camera")},
-        {SitePermission::Microphone, tr("Allow %1 to use your microphone")},
-    };
-    bool separated = false;
-    for (const auto &[kind, text] : answers) {
-        const SitePermission permission = kind; // a name a lambda can take
-        const std::optional<bool> kept = permissions->kept(origin, permission);
-        if (!kept)
-            continue;
-        if (!std::exchange(separated, true))
-            menu->addSeparator();
-        QAction *action = menu->addAction(text.arg(askerName(origin)));
-        action->setCheckable(true);
-        action->setChecked(*kept);
-        connect(action, &QAction::toggled, this, [this, origin, permission](bool allowed) {
-            permissions->change(origin, permission, allowed);
-        });
-    }
-    return menu;
 }
 
 // The engine replaces the widget that takes a page's input (a new window's own, once it is
@@ -395,15 +353,7 @@ void EngineWebView::childEvent(QChildEvent *event)
 // The user is in one of the view's own parts (typing into the find box, in the downloads).
 bool EngineWebView::partHasFocus() const
 {
-    QWidget *focused = QApplication::focusWidget();
-    return parts->findBoxHasFocus() || (downloadPanel && downloadPanel->isAncestorOf(focused));
-}
-
-void EngineWebView::contextMenuEvent(QContextMenuEvent *event)
-{
-    QMenu *menu = createContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    return parts->findBoxHasFocus() || downloads->hasFocus();
 }
 
 void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)

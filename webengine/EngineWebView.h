@@ -6,19 +6,19 @@
 
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QWebEngineView>
 
 class BrowserParts;
 class CloseGuard;
-class DownloadPanel;
 class DownloadSaver;
 class EnginePage;
 class KeptZoom;
+class PageContextMenu;
 class PageRecovery;
 class PageStack;
 class SitePermissionAnswers;
 class UserActivity;
+class ViewDownloads;
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
@@ -34,16 +34,17 @@ class QWebEngineProfile;
 //
 // The parts do the rest, each for the shown page: recovery after failed loads and crashes
 // (PageRecovery), the browser's keys, zoom, find, printing and full screen (BrowserParts, which
-// a pop-up window has too) and the download panel, made when first needed. The page's own
+// a pop-up window has too, as it has the context menu, PageContextMenu) and the downloads' strip
+// (ViewDownloads), made when first needed. The page's own
 // questions are its PageDialogs'.
 class EngineWebView : public QWebEngineView, public WebViewHandle {
     Q_OBJECT
 
 public:
-    // `service`: the start address, whose site is the service's; `downloads` saves what its
+    // `service`: the start address, whose site is the service's; `saver` saves what its
     // pages download; `zoom`: the zoom per site of all views; `permissions`: the answers to
     // the sites' permission requests.
-    EngineWebView(QWebEngineProfile *profile, DownloadSaver *downloads, UserActivity *activity,
+    EngineWebView(QWebEngineProfile *profile, DownloadSaver *saver, UserActivity *activity,
                   KeptZoom *zoom, SitePermissionAnswers *permissions, const QUrl &service,
                   WebViewHandlers handlers, QWidget *parent);
 
@@ -56,11 +57,7 @@ public:
     // How many pages the view holds: the first and those opened from it.
     int pageCount() const;
 
-    // The engine's context menu without the entries that open developer tools or page source.
-    QMenu *createContextMenu();
-
 protected:
-    void contextMenuEvent(QContextMenuEvent *event) override;
     void childEvent(QChildEvent *event) override;
 
 private:
@@ -71,18 +68,23 @@ private:
     void reportShownPage();
     void reportShownSite();
     HistoryPosition historyPosition() const;
+    void runQueued(QObject *context, const QString &name,
+                   std::function<std::optional<QString>(EngineWebView &)> command,
+                   std::function<void()> done);
+    std::optional<QString> stepBack();
+    std::optional<QString> goToService();
 
     void handleLoadingChanged(const QWebEngineLoadingInfo &info);
     void handleUrlChanged();
     void handleNewPageRequested(EnginePage *opener, QWebEngineNewWindowRequest &request);
     void handlePopUpRequested(EnginePage *opener, QWebEngineNewWindowRequest &request);
     void handlePageAskedToClose(EnginePage *page);
+    void closePage(EnginePage *page);
     bool partHasFocus() const;
     void handleLeaveQuestionComing(EnginePage *page);
     void handleLeaveAnswered(bool leave);
     bool isOwnPage(QWebEnginePage *page) const;
     void handleDownloadRequested(QWebEngineDownloadRequest *download);
-    void handleDownloadSaving(QWebEngineDownloadRequest *download, const QString &file);
     void handleFormResendAsked(FormResend::Question question);
     void handleRendererDied();
     void reloadFocusingPage();
@@ -100,6 +102,8 @@ private:
     CloseGuard *closeGuard;
     PageRecovery *recovery;
     BrowserParts *parts;
+    PageContextMenu *contextMenu;
+    ViewDownloads *downloads;
 
     // Where the shown page's history stood at the last report, to tell a step within one
     // document (the position moves) from a replaceState() (it stays).
@@ -108,7 +112,5 @@ private:
     bool documentLoading = false; // a load of a new document is under way
     bool focusPageOnLoad = true;
 
-    DownloadPanel *downloadPanel = nullptr;     // made when first needed
     QList<QPointer<QWebEnginePage>> popUpPages; // of the pop-up windows its pages opened
-    QSet<quint32> ownDownloads;                 // the ids of the downloads its pages started
 };
