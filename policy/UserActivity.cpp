@@ -23,11 +23,11 @@ bool UserActivity::actedWithin(qint64 ms) const
     return lastActionMs && clock() - *lastActionMs < ms;
 }
 
-bool UserActivity::takeAction(qint64 ms)
+bool UserActivity::takeAction(qint64 ms, std::optional<qint64> &taken) const
 {
-    if (!actedWithin(ms) || takenActionMs == lastActionMs)
+    if (!actedWithin(ms) || taken == lastActionMs)
         return false;
-    takenActionMs = lastActionMs;
+    taken = lastActionMs;
     return true;
 }
 

@@ -78,6 +78,16 @@ void UserActivityTest::eachActionIsTakenOnce()
     QVERIFY(!activity.takeAction(1000)); // a second after it: too late
     click(4000);
     QVERIFY(activity.takeAction(1000));
+
+    // Another use of the user's actions takes each once too, apart from the hand-overs: the
+    // click that started a download may still hand an address over.
+    std::optional<qint64> downloads;
+    QVERIFY(activity.takeAction(1000, downloads));
+    QVERIFY(!activity.takeAction(1000, downloads));
+    QVERIFY(!activity.takeAction(1000));
+    click(4500);
+    QVERIFY(activity.takeAction(1000));
+    QVERIFY(activity.takeAction(1000, downloads));
 }
 
 void UserActivityTest::steadyClockStartsWhenMade()

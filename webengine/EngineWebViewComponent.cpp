@@ -13,9 +13,8 @@
 // A named profile is stored on disk; Qt's default profile is off the record.
 EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock)
     : persistentProfile(productName())
-    , activity(clock ? clock : UserActivity::steadyClock())
-    , downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
-                clock ? std::move(clock) : UserActivity::steadyClock())
+    , activity(clock ? std::move(clock) : UserActivity::steadyClock())
+    , downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation), &activity)
     , zoom(StateFile::pathFor(QStringLiteral("zoom.json")))
     , permissionAnswers(StateFile::pathFor(QStringLiteral("permissions.json")))
     , notifications(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "policy/UserActivity.h"
 #include "screen/WebView.h"
 #include "webengine/parts/DownloadSaver.h"
 #include "webengine/parts/KeptZoom.h"

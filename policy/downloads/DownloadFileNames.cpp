@@ -110,13 +110,22 @@ QString safeDownloadFileName(const QString &suggested)
     return name.isEmpty() ? QStringLiteral("download") : name;
 }
 
+QSet<QString> downloadFolderNames(const QString &folder)
+{
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot);
+    return {entries.cbegin(), entries.cend()};
+}
+
 std::optional<QString> freeDownloadFileName(const QString &folder, const QString &name,
                                             const QSet<QString> &taken)
 {
+    return freeDownloadFileNameAmong(name, downloadFolderNames(folder) | taken);
+}
+
+std::optional<QString> freeDownloadFileNameAmong(const QString &name, const QSet<QString> &taken)
+{
     QSet<QString> used;
-    for (const QString &entry : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
-                                                       QDir::System | QDir::NoDotAndDotDot))
-        used.insert(entry.toCaseFolded());
     for (const QString &entry : taken)
         used.insert(entry.toCaseFolded());
     const auto isFree = [&](const QString &candidate) {

@@ -25,3 +25,7 @@ QString safeDownloadFileName(const QString &suggested);
 // most is free.
 std::optional<QString> freeDownloadFileName(const QString &folder, const QString &name,
                                             const QSet<QString> &taken = {});
+// The same among the names `taken` alone (a folder's and others').
+std::optional<QString> freeDownloadFileNameAmong(const QString &name, const QSet<QString> &taken);
+// The names that stand in `folder`.
+QSet<QString> downloadFolderNames(const QString &folder);

@@ -1,14 +1,13 @@
 #include "webengine/parts/DownloadSaver.h"
 
 #include "core/Logging.h"
-#include "policy/Askers.h"
 #include "policy/ShownSite.h"
 #include "policy/Sites.h"
+#include "policy/UserActivity.h"
 #include "policy/downloads/DownloadFileNames.h"
-#include "policy/downloads/ProgramFiles.h"
-#include "webengine/parts/Questions.h"
+#include "policy/downloads/DownloadTargets.h"
+#include "webengine/parts/DownloadQuestions.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,10 +15,10 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 
-DownloadSaver::DownloadSaver(const QString &folder, UserActivity::Clock clock, QObject *parent)
+DownloadSaver::DownloadSaver(const QString &folder, const UserActivity *activity, QObject *parent)
     : QObject(parent)
     , folder(folder)
-    , activity(std::move(clock))
+    , activity(activity)
 {
 }
 
@@ -54,7 +53,7 @@ void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
     const QUrl from = requestedFrom(download);
     const QString site = siteOf(from.host());
     const AutomaticDownloads::Decision decision =
-        automatic.decide(site, activity.takeAction(AutomaticDownloads::userActionMs));
+        automatic.decide(site, activity->takeAction(AutomaticDownloads::userActionMs, takenAction));
     if (decision == AutomaticDownloads::Decision::Refuse) {
         qCDebug(tarnwellLog, "Refused another download that no user action started");
         download->cancel();
@@ -64,39 +63,32 @@ void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
         download->cancel();
         return;
     }
-    QSet<QString> taken;
+    QSet<QString> taken = downloadFolderNames(folder);
     for (const Target &target : std::as_const(targetsById))
         taken << target.name << target.partialName;
     taken.remove(QString());
-    const std::optional<QString> free =
-        freeDownloadFileName(folder, safeDownloadFileName(download->suggestedFileName()), taken);
-    if (!free) {
+    const std::optional<DownloadTarget> decided =
+        downloadTargetFor(download->suggestedFileName(), download->id(), taken, decision);
+    if (!decided) {
         qCWarning(tarnwellLog, "No free name for a download in the Downloads folder");
         download->cancel();
         return;
     }
-    Target target{*free, {}, true, download};
-    const bool program = isExecutableFileName(target.name);
-    if (program || decision == AutomaticDownloads::Decision::Ask) {
-        taken << target.name;
-        target.kept = false;
-        target.partialName =
-            freeDownloadFileName(
-                folder, QStringLiteral("Unconfirmed %1.crdownload").arg(download->id()), taken)
-                .value_or(QString());
-        if (target.partialName.isEmpty()) {
-            download->cancel();
-            return;
-        }
-    }
+    const Target target{decided->name, decided->partialName, decided->program,
+                        decided->question == DownloadTarget::Question::None, download};
     targetsById.insert(download->id(), target);
     save(download);
-    if (decision == AutomaticDownloads::Decision::Ask)
+    switch (decided->question) {
+    case DownloadTarget::Question::SeveralFiles:
         askAboutSeveral(site, from, download->id());
-    else if (program)
+        return;
+    case DownloadTarget::Question::KeepProgram:
         askToKeep(download);
-    else
+        return;
+    case DownloadTarget::Question::None:
         Q_EMIT saving(download, pathOf(target.name));
+        return;
+    }
 }
 
 // One question a site, for all its downloads that wait for it.
@@ -106,28 +98,24 @@ void DownloadSaver::askAboutSeveral(const QString &site, const QUrl &from, quint
     waiting.append(id);
     if (waiting.size() > 1)
         return;
-    const Question question =
-        makeQuestion(QMessageBox::Question, tr("Download several files?"),
-                     tr("%1 wants to download several files.").arg(askerName(from)), tr("Allow"),
-                     tr("Block"), QApplication::activeWindow());
-    question.box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(question.box, &QMessageBox::finished, this,
-            [this, site, box = question.box, yes = question.yes] {
-                const bool allow = box->clickedButton() == yes;
-                automatic.answered(site, allow);
-                for (const quint32 waitingId : waitingForSite.take(site)) {
-                    const auto target = targetsById.constFind(waitingId);
-                    if (target == targetsById.constEnd() || !target->request)
-                        continue; // broken off meanwhile
-                    if (!allow)
-                        discard(waitingId);
-                    else if (isExecutableFileName(target->name))
-                        askToKeep(target->request);
-                    else
-                        keep(waitingId);
-                }
-            });
-    question.box->open();
+    DownloadQuestions::askAboutSeveral(
+        from, this, [this, site](bool allow) { handleSeveralAnswered(site, allow); });
+}
+
+void DownloadSaver::handleSeveralAnswered(const QString &site, bool allow)
+{
+    automatic.answered(site, allow);
+    for (const quint32 waitingId : waitingForSite.take(site)) {
+        const auto target = targetsById.constFind(waitingId);
+        if (target == targetsById.constEnd() || !target->request)
+            continue; // broken off meanwhile
+        if (!allow)
+            discard(waitingId);
+        else if (target->program)
+            askToKeep(target->request);
+        else
+            keep(waitingId);
+    }
 }
 
 // Saves the download into its file; its names stay taken until it has ended.
@@ -167,24 +155,15 @@ void DownloadSaver::askToKeep(QWebEngineDownloadRequest *download)
 {
     const quint32 id = download->id();
     const QUrl from = requestedFrom(download);
-    const Question question = makeQuestion(
-        QMessageBox::Warning, tr("Keep this file?"),
-        tr("%1 from %2 is a program. Opening it runs it on this computer. Keep it only if you "
-           "trust the site and expected the file.")
-            .arg(targetsById.value(id).name, askerName(from)),
-        tr("Keep"), tr("Discard"), QApplication::activeWindow());
-    question.box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(question.box, &QMessageBox::finished, this,
-            [this, id, box = question.box, yes = question.yes] {
-                const auto target = targetsById.constFind(id);
-                if (target == targetsById.constEnd() || !target->request)
-                    return; // broken off meanwhile
-                if (box->clickedButton() == yes)
-                    keep(id);
-                else
-                    discard(id);
-            });
-    question.box->open();
+    DownloadQuestions::askToKeep(targetsById.value(id).name, from, this, [this, id](bool keepIt) {
+        const auto target = targetsById.constFind(id);
+        if (target == targetsById.constEnd() || !target->request)
+            return; // broken off meanwhile
+        if (keepIt)
+            keep(id);
+        else
+            discard(id);
+    });
 }
 
 // The user said to keep a download that came in under its partial name.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "policy/UserActivity.h"
 #include "policy/downloads/AutomaticDownloads.h"
 
 #include <QHash>
@@ -9,7 +8,10 @@
 #include <QString>
 #include <QWebEngineDownloadRequest>
 
+#include <optional>
+
 class QUrl;
+class UserActivity;
 
 // Saves every download into one folder (the user's Downloads) under the name the site suggests,
 // cleaned to a plain file name; never over an existing file, never outside the folder. Each
@@ -26,7 +28,8 @@ class DownloadSaver : public QObject {
     Q_OBJECT
 
 public:
-    DownloadSaver(const QString &folder, UserActivity::Clock clock, QObject *parent = nullptr);
+    // `activity`: the user's input in the program's windows.
+    DownloadSaver(const QString &folder, const UserActivity *activity, QObject *parent = nullptr);
 
     void handleDownloadRequested(QWebEngineDownloadRequest *download);
 
@@ -38,13 +41,15 @@ private:
     struct Target {
         QString name;        // the name it is saved under
         QString partialName; // while it waits for a question, the name it comes in under
-        bool kept = true;    // not waiting for the user's yes
+        bool program = false;
+        bool kept = true;                            // not waiting for the user's yes
         QPointer<QWebEngineDownloadRequest> request; // the latest, after a resumption too
     };
 
     void save(QWebEngineDownloadRequest *download);
     void askToKeep(QWebEngineDownloadRequest *download);
     void askAboutSeveral(const QString &site, const QUrl &from, quint32 id);
+    void handleSeveralAnswered(const QString &site, bool allow);
     void keep(quint32 id);
     void discard(quint32 id);
     void handleFinished(QWebEngineDownloadRequest *download);
@@ -55,7 +60,8 @@ private:
 
     QString folder;
     QHash<quint32, Target> targetsById; // the downloads not finished or not answered yet
-    UserActivity activity;
+    const UserActivity *activity;
+    std::optional<qint64> takenAction; // the user's last action that started a download
     AutomaticDownloads automatic;
     QHash<QString, QList<quint32>> waitingForSite; // for the question whether a site may
                                                    // download several files
