@@ -1,0 +1,2 @@
+#include "webengine/EngineWebView.h"
+#include <QtWebEngineCore/QWebEnginePage>

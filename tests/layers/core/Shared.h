@@ -1,0 +1,3 @@
+#include "policy/Sites.h"
+#include <QString>
+#include <QtGui/QImage>

@@ -1,0 +1,4 @@
+#include "core/Logging.h"
+#include "screen/TopBar.h"
+#include <QWidget>
+#include <QtCore/QUrl>

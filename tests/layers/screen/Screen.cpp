@@ -1,0 +1,3 @@
+#include "webengine/EnginePage.h"
+#include <QWebEngineView>
+#include <QWidget>

@@ -1,0 +1,2 @@
+#include "app/MyApp.h"
+#include "screen/TopBar.h"
