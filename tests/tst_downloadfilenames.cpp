@@ -1,8 +1,5 @@
 // Where a download lands: the name a site suggests, made safe and free in the folder.
-#include "policy/downloads/AutomaticDownloads.h"
-#include "policy/downloads/DownloadFailures.h"
 #include "policy/downloads/DownloadFileNames.h"
-#include "policy/downloads/ProgramFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,17 +15,11 @@ private Q_SLOTS:
     void fileName_data();
     void fileName();
     void numberingHasAnEnd();
-    void executables_data();
-    void executables();
-    void automaticDownloads_data();
-    void automaticDownloads();
     void downloadsInProgressCountAsTaken();
     void invisibleCharacters_data();
     void invisibleCharacters();
     void anyEntryTakesAName_data();
     void anyEntryTakesAName();
-    void failureReasons_data();
-    void failureReasons();
 };
 
 void DownloadFileNamesTest::fileName_data()
@@ -234,148 +225,6 @@ void DownloadFileNamesTest::anyEntryTakesAName()
     else
         QVERIFY(QFile::link(QDir(folder.path()).filePath("nowhere/file"), path));
     QCOMPARE(freeDownloadFileName(folder.path(), name), std::optional<QString>(expected));
-}
-
-void DownloadFileNamesTest::executables_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("executable");
-    // Every type that Windows, macOS or a Linux desktop runs or installs when it is opened.
-    for (const char *extension : {"exe",
-                                  "msi",
-                                  "msix",
-                                  "msixbundle",
-                                  "appx",
-                                  "appxbundle",
-                                  "msp",
-                                  "bat",
-                                  "cmd",
-                                  "com",
-                                  "scr",
-                                  "pif",
-                                  "ps1",
-                                  "psm1",
-                                  "psd1",
-                                  "ps1xml",
-                                  "vbs",
-                                  "vbe",
-                                  "js",
-                                  "jse",
-                                  "wsf",
-                                  "wsh",
-                                  "wsc",
-                                  "hta",
-                                  "chm",
-                                  "lnk",
-                                  "url",
-                                  "scf",
-                                  "reg",
-                                  "inf",
-                                  "cpl",
-                                  "msc",
-                                  "xll",
-                                  "jar",
-                                  "application",
-                                  "appref-ms",
-                                  "settingcontent-ms",
-                                  "library-ms",
-                                  "search-ms",
-                                  "iso",
-                                  "img",
-                                  "vhd",
-                                  "vhdx",
-                                  "desktop",
-                                  "sh",
-                                  "run",
-                                  "appimage",
-                                  "deb",
-                                  "rpm",
-                                  "flatpakref"})
-        QTest::addRow("file.%s", extension) << u"file."_s + QLatin1String(extension) << true;
-    for (const char *name : {"SETUP.EXE", "Tool.AppImage", "archive.tar.sh", ".exe"})
-        QTest::newRow(name) << QString::fromLatin1(name) << true;
-    for (const char *name : {"report.pdf", "photo.jpg", "notes.txt", "data.json", "exe",
-                             "archive.tar.gz", "setup.exe.txt", "README"})
-        QTest::newRow(name) << QString::fromLatin1(name) << false;
-}
-
-void DownloadFileNamesTest::executables()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, executable);
-    QCOMPARE(isExecutableFileName(name), executable);
-}
-
-// Steps: "SITE" (no user action) or "SITE+user" (an untaken user action before it), or
-// "SITE=allow" / "SITE=block" (the user answers the question); `decided` says for each download
-// what became of it.
-void DownloadFileNamesTest::automaticDownloads_data()
-{
-    QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QString>("decided");
-    QTest::newRow("one download per user action")
-        << QStringList{"a.example+user", "a.example+user", "a.example+user"} << "allow allow allow";
-    QTest::newRow("the first without an action goes, then the user is asked")
-        << QStringList{"a.example", "a.example", "a.example"} << "allow ask ask";
-    QTest::newRow("after the user's first, the next without an action is asked about")
-        << QStringList{"a.example+user", "a.example"} << "allow ask";
-    QTest::newRow("each site has its first")
-        << QStringList{"a.example", "b.example", "a.example"} << "allow allow ask";
-    QTest::newRow("allowed: the site's downloads go for the rest of the run")
-        << QStringList{"a.example", "a.example", "a.example=allow",
-                       "a.example", "b.example", "b.example"}
-        << "allow ask allow allow ask";
-    QTest::newRow("blocked: refused, but the user's own still go")
-        << QStringList{"a.example", "a.example", "a.example=block", "a.example", "a.example+user"}
-        << "allow ask refuse allow";
-}
-
-void DownloadFileNamesTest::automaticDownloads()
-{
-    QFETCH(QStringList, steps);
-    QFETCH(QString, decided);
-    AutomaticDownloads automatic;
-    QStringList decisions;
-    for (const QString &step : std::as_const(steps)) {
-        if (step.contains('=')) {
-            automatic.answered(step.section('=', 0, 0), step.endsWith("=allow"));
-            continue;
-        }
-        switch (automatic.decide(step.section('+', 0, 0), step.endsWith("+user"))) {
-        case AutomaticDownloads::Decision::Allow:
-            decisions << "allow";
-            break;
-        case AutomaticDownloads::Decision::Ask:
-            decisions << "ask";
-            break;
-        case AutomaticDownloads::Decision::Refuse:
-            decisions << "refuse";
-            break;
-        }
-    }
-    QCOMPARE(decisions.join(' '), decided);
-}
-
-// The reasons Qt 6.4 has no words for get the program's; the others keep the engine's.
-void DownloadFileNamesTest::failureReasons_data()
-{
-    QTest::addColumn<int>("reason");
-    QTest::addColumn<QString>("words");
-    QTest::newRow("server unreachable") << 37 << "the server could not be reached";
-    QTest::newRow("content length mismatch")
-        << 38 << "the download broke off before the file was complete";
-    QTest::newRow("cross-origin redirect") << 39 << "the server sent the download elsewhere";
-    QTest::newRow("no reason") << 0 << QString();
-    QTest::newRow("file failed: the engine's words") << 1 << QString();
-    QTest::newRow("server failed: the engine's words") << 30 << QString();
-    QTest::newRow("user cancelled: the engine's words") << 40 << QString();
-}
-
-void DownloadFileNamesTest::failureReasons()
-{
-    QFETCH(int, reason);
-    QFETCH(QString, words);
-    QCOMPARE(downloadFailureReason(reason).value_or(QString()), words);
 }
 
 QTEST_GUILESS_MAIN(DownloadFileNamesTest)

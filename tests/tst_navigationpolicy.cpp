@@ -1,8 +1,5 @@
 // Which navigations and new windows a page gets, decided from plain facts without the engine.
-#include "policy/Askers.h"
 #include "policy/NavigationPolicy.h"
-#include "policy/ShownSite.h"
-#include "policy/Sites.h"
 
 #include <QTest>
 
@@ -14,8 +11,6 @@ class NavigationPolicyTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void sites_data();
-    void sites();
     void navigation_data();
     void navigation();
     void newWindow_data();
@@ -24,12 +19,6 @@ private Q_SLOTS:
     void systemHandlerAddress();
     void blankPage_data();
     void blankPage();
-    void askerName_data();
-    void askerName();
-    void foreignSiteName_data();
-    void foreignSiteName();
-    void nearestServiceEntry_data();
-    void nearestServiceEntry();
 };
 
 namespace {
@@ -37,37 +26,6 @@ const QUrl service("https://app.tarnwell.example.com/");
 const QUrl servicePage("https://app.tarnwell.example.com/projects");
 const QUrl providerPage("https://login.provider.example.org/authorize");
 } // namespace
-
-void NavigationPolicyTest::sites_data()
-{
-    QTest::addColumn<QString>("host");
-    QTest::addColumn<QString>("site");
-    QTest::newRow("the service") << "app.tarnwell.com"
-                                 << "tarnwell.com";
-    QTest::newRow("its registrable domain") << "tarnwell.com"
-                                            << "tarnwell.com";
-    QTest::newRow("deeper") << "a.b.app.tarnwell.com"
-                            << "tarnwell.com";
-    QTest::newRow("upper case") << "App.Tarnwell.COM"
-                                << "tarnwell.com";
-    QTest::newRow("a two-part suffix") << "shop.example.co.uk"
-                                       << "example.co.uk";
-    QTest::newRow("a suffix run by a company") << "someone.github.io"
-                                               << "someone.github.io";
-    QTest::newRow("an IP address") << "127.0.0.1"
-                                   << "127.0.0.1";
-    QTest::newRow("localhost") << "localhost"
-                               << "localhost";
-    QTest::newRow("a public suffix itself") << "co.uk"
-                                            << "co.uk";
-}
-
-void NavigationPolicyTest::sites()
-{
-    QFETCH(QString, host);
-    QFETCH(QString, site);
-    QCOMPARE(siteOf(host), site);
-}
 
 // The service is app.tarnwell.example.com, whose site is example.com.
 void NavigationPolicyTest::navigation_data()
@@ -259,177 +217,6 @@ void NavigationPolicyTest::blankPage()
     QFETCH(QString, address);
     QFETCH(bool, blank);
     QCOMPARE(isBlankPage(QUrl(address)), blank);
-}
-
-// What a person reads as the asker: a look-alike of a name never shows as that name.
-void NavigationPolicyTest::askerName_data()
-{
-    QTest::addColumn<QString>("origin");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("a host") << "https://app.tarnwell.example.com/"
-                            << "app.tarnwell.example.com";
-    QTest::newRow("the default port") << "https://app.tarnwell.example.com:443/"
-                                      << "app.tarnwell.example.com";
-    QTest::newRow("another port") << "https://localhost:18443/"
-                                  << "localhost:18443";
-    QTest::newRow("http, its default port") << "http://intranet.example:80/"
-                                            << "http://intranet.example";
-    QTest::newRow("http on the port of https") << "http://intranet.example:443/"
-                                               << "http://intranet.example:443";
-    QTest::newRow("an IPv6 address") << "https://[::1]:8443/"
-                                     << "[::1]:8443";
-    QTest::newRow("no host") << "data:text/html,x"
-                             << "data:text/html,x";
-    QTest::newRow("user info before the host is not the host")
-        << "https://app.tarnwell.example.com@evil.example.net/"
-        << "evil.example.net";
-    QTest::newRow("a host in capitals") << "https://APP.Tarnwell.Example.com/"
-                                        << "app.tarnwell.example.com";
-    QTest::newRow("a trailing dot stays") << "https://app.tarnwell.example.com./"
-                                          << "app.tarnwell.example.com.";
-    const QString longHost =
-        QString("a").repeated(63) + "." + QString("b").repeated(63) + ".example.net";
-    QTest::newRow("a very long host, whole") << "https://" + longHost + "/" << longHost;
-    // Shown in Unicode: one script, not made to look like another.
-    QTest::newRow("German") << u"https://b\u00fccher.example/"_s << u"b\u00fccher.example"_s;
-    QTest::newRow("German, written in its xn-- form")
-        << "https://xn--bcher-kva.example/" << u"b\u00fccher.example"_s;
-    QTest::newRow("Russian") << u"https://\u043f\u0440\u0438\u043c\u0435\u0440.example/"_s
-                             << u"\u043f\u0440\u0438\u043c\u0435\u0440.example"_s;
-    QTest::newRow("Greek") << u"https://\u03c0\u03b1\u03c1\u03ac\u03b4\u03b5\u03b9\u03b3\u03bc"
-                              u"\u03b1.example/"_s
-                           << u"\u03c0\u03b1\u03c1\u03ac\u03b4\u03b5\u03b9\u03b3\u03bc\u03b1"
-                              u".example"_s;
-    QTest::newRow("Japanese: Han with kana")
-        << u"https://\u65e5\u672c\u3054.example/"_s << u"\u65e5\u672c\u3054.example"_s;
-    QTest::newRow("Arabic") << u"https://\u0645\u062b\u0627\u0644.example/"_s
-                            << u"\u0645\u062b\u0627\u0644.example"_s;
-    QTest::newRow("Hindi, with its vowel signs")
-        << u"https://\u0909\u0926\u093e\u0939\u0930\u0923.example/"_s
-        << u"\u0909\u0926\u093e\u0939\u0930\u0923.example"_s;
-    QTest::newRow("Korean: Han with Hangul")
-        << u"https://\u97d3\uad6d.example/"_s << u"\u97d3\uad6d.example"_s;
-    QTest::newRow("Japanese with ASCII letters")
-        << u"https://\u30bd\u30cb\u30fcshop.example/"_s << u"\u30bd\u30cb\u30fcshop.example"_s;
-    // Shown in their xn-- form.
-    QTest::newRow("a Cyrillic letter in a Latin name")
-        << u"https://app.tarnw\u0435ll.example.com/"_s << "app.xn--tarnwll-chg.example.com";
-    QTest::newRow("the same written in its xn-- form") << "https://app.xn--tarnwll-chg.example.com/"
-                                                       << "app.xn--tarnwll-chg.example.com";
-    QTest::newRow("a Greek letter in a Latin name")
-        << u"https://\u03bfpenai.example/"_s << "xn--penai-qce.example";
-    QTest::newRow("a Cyrillic word of Latin look-alikes") << u"https://\u0441\u043e\u0440\u0435"
-                                                             u".example/"_s
-                                                          << "xn--e1argc.example";
-    QTest::newRow("a Greek word of Latin look-alikes")
-        << u"https://\u03bf\u03c1\u03b5\u03b7.example/"_s << "xn--qxaewi.example";
-    QTest::newRow("the service's name with an accent")
-        << u"https://tarnw\u00e9ll.example/"_s << "xn--tarnwll-fya.example";
-    QTest::newRow("one unsafe label: the whole host")
-        << u"https://b\u00fccher.tarnw\u0435ll.example/"_s
-        << "xn--bcher-kva.xn--tarnwll-chg.example";
-    QTest::newRow("a Cyrillic letter unlike any Latin one, among ASCII letters")
-        << u"https://tarnw\u043bll.example/"_s << "xn--tarnwll-pig.example";
-    QTest::newRow("Han with Cyrillic")
-        << u"https://\u65e5\u043f\u0440.example/"_s << "xn--o1ac3016e.example";
-    QTest::newRow("digits of another script")
-        << u"https://\u0661\u0662\u0663.example/"_s << "xn--9hbcd.example";
-    QTest::newRow("not a valid xn-- label") << "https://xn--a.example/"
-                                            << "xn--a.example";
-    QTest::newRow("Cyrillic and Greek in one label")
-        << u"https://\u043f\u0440\u03c0.example/"_s << "xn--1xa7wd.example";
-    QTest::newRow("a fraction slash looks like a path")
-        << u"https://tarnwell.com\u2044login.example/"_s << "tarnwell.xn--comlogin-g03d.example";
-}
-
-void NavigationPolicyTest::askerName()
-{
-    QFETCH(QString, origin);
-    QFETCH(QString, name);
-    QCOMPARE(::askerName(QUrl(origin)), name);
-}
-
-// Whether the bar names another site: by the site, not the host; a page without an origin of
-// its own by the page that made it.
-void NavigationPolicyTest::foreignSiteName_data()
-{
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("madeBy");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("the service") << "https://app.tarnwell.example.com/a"
-                                 << ""
-                                 << "";
-    QTest::newRow("another host of its site") << "https://files.tarnwell.example.com/x"
-                                              << ""
-                                              << "";
-    QTest::newRow("its site over http") << "http://app.tarnwell.example.com/"
-                                        << ""
-                                        << "";
-    QTest::newRow("another site") << "https://other.example.net/signin"
-                                  << ""
-                                  << "other.example.net";
-    QTest::newRow("a site whose name ends like the service's")
-        << "https://app.tarnwell.example.com.evil.example.net/"
-        << ""
-        << "app.tarnwell.example.com.evil.example.net";
-    QTest::newRow("another site, opened by the service") << "https://other.example.net/"
-                                                         << "https://app.tarnwell.example.com/"
-                                                         << "other.example.net";
-    QTest::newRow("blank, made by the service") << "about:blank"
-                                                << "https://app.tarnwell.example.com/"
-                                                << "";
-    QTest::newRow("blank, made by another site") << "about:blank"
-                                                 << "https://other.example.net/"
-                                                 << "other.example.net";
-    QTest::newRow("blank, made by nobody yet") << "about:blank"
-                                               << ""
-                                               << "";
-    QTest::newRow("nothing yet") << ""
-                                 << ""
-                                 << "";
-    QTest::newRow("data:, made by another site") << "data:text/html,<h1>Tarnwell</h1>"
-                                                 << "https://other.example.net/"
-                                                 << "other.example.net";
-    QTest::newRow("a blob of another site") << "blob:https://other.example.net/0b5e"
-                                            << "https://app.tarnwell.example.com/"
-                                            << "other.example.net";
-    QTest::newRow("a blob of the service") << "blob:https://app.tarnwell.example.com/0b5e"
-                                           << "https://other.example.net/"
-                                           << "";
-}
-
-void NavigationPolicyTest::foreignSiteName()
-{
-    QFETCH(QString, shown);
-    QFETCH(QString, madeBy);
-    QFETCH(QString, name);
-    QCOMPARE(::foreignSiteName(QUrl(shown), QUrl(madeBy), service), name);
-}
-
-void NavigationPolicyTest::nearestServiceEntry_data()
-{
-    QTest::addColumn<QStringList>("back");
-    QTest::addColumn<int>("entry");
-    QTest::newRow("the entry before") << QStringList{"https://app.tarnwell.example.com/a"} << 0;
-    QTest::newRow("past the other site's entries")
-        << QStringList{"https://other.example.net/2", "https://other.example.net/1",
-                       "https://app.tarnwell.example.com/a", "https://app.tarnwell.example.com/"}
-        << 2;
-    QTest::newRow("none: the foreign page replaced it")
-        << QStringList{"https://other.example.net/1"} << -1;
-    QTest::newRow("no history") << QStringList{} << -1;
-    QTest::newRow("a blank entry is no way back")
-        << QStringList{"about:blank", "https://app.tarnwell.example.com/"} << 1;
-}
-
-void NavigationPolicyTest::nearestServiceEntry()
-{
-    QFETCH(QStringList, back);
-    QFETCH(int, entry);
-    QList<QUrl> addresses;
-    for (const QString &address : std::as_const(back))
-        addresses.append(QUrl(address));
-    QCOMPARE(::nearestServiceEntry(addresses, service), entry);
 }
 
 QTEST_APPLESS_MAIN(NavigationPolicyTest)

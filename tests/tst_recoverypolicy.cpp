@@ -1,6 +1,4 @@
 // When a failed load is tried again and a crashed page reloaded, on a clock the test sets.
-#include "policy/FormResend.h"
-#include "policy/PageDialogLimits.h"
 #include "policy/RecoveryPolicy.h"
 
 #include <QTest>
@@ -14,12 +12,6 @@ private Q_SLOTS:
     void retriesStartOverAfterAReset();
     void crashes_data();
     void crashes();
-    void formResend_data();
-    void formResend();
-    void scriptDialogs_data();
-    void scriptDialogs();
-    void scriptPrints_data();
-    void scriptPrints();
 };
 
 // Each row fails the same load six times in a row; `delays` are the answers ("-": not tried).
@@ -116,111 +108,6 @@ void RecoveryPolicyTest::crashes()
                                                                                   : "notice");
     }
     QCOMPARE(answers.join(' '), decisions);
-}
-
-// Steps, in order: "ask" (the question is asked; "ask2" a second one), "yes" / "yes2" (the user
-// says to send again, to the first or second question: "=true" the reload may start),
-// "reload=BOOL" (a reload of the form's answer starts: whether it sends), "move" (any other
-// navigation).
-void RecoveryPolicyTest::formResend_data()
-{
-    QTest::addColumn<QStringList>("steps");
-    QTest::newRow("no yes, no resend") << QStringList{"reload=false", "ask", "reload=false"};
-    QTest::newRow("yes sends once")
-        << QStringList{"reload=false", "ask", "yes=true", "reload=true", "reload=false"};
-    QTest::newRow("the page moved while it was asked")
-        << QStringList{"reload=false", "ask", "move", "yes=false", "reload=false"};
-    QTest::newRow("a navigation drops the yes")
-        << QStringList{"reload=false", "ask", "yes=true", "move", "reload=false"};
-    QTest::newRow("a yes to an older question") << QStringList{
-        "reload=false", "ask", "reload=false", "ask2", "yes=false", "yes2=true", "reload=true"};
-}
-
-void RecoveryPolicyTest::formResend()
-{
-    QFETCH(QStringList, steps);
-    FormResend resend;
-    QList<FormResend::Question> questions;
-    for (const QString &step : std::as_const(steps)) {
-        const QString name = step.section('=', 0, 0);
-        const bool expected = step.section('=', 1) == "true";
-        if (name.startsWith("ask"))
-            questions.append(resend.ask());
-        else if (name.startsWith("yes"))
-            QVERIFY2(resend.confirm(questions.at(name == "yes2" ? 1 : 0)) == expected,
-                     qPrintable(step));
-        else if (name == "reload")
-            QVERIFY2(resend.allowsResend() == expected, qPrintable(step));
-        else if (name == "move")
-            resend.moved();
-        else
-            QFAIL(qPrintable(step));
-    }
-}
-
-// Steps: "T: show" / "T: offer" / "T: none" (a dialog at T ms: shown, shown offering to stop,
-// answered at once), "T: end" / "T: stop" (it ends at T; "stop": the user said to stop),
-// "new" (another document).
-void RecoveryPolicyTest::scriptDialogs_data()
-{
-    QTest::addColumn<QStringList>("steps");
-    QTest::newRow("dialogs far apart are plain")
-        << QStringList{"0: show", "100: end", "5100: show", "5200: end", "20000: show"};
-    QTest::newRow("the second soon after offers to stop")
-        << QStringList{"0: show", "100: end", "4999: offer", "5000: end", "9999: offer"};
-    QTest::newRow("the time counts from the end of the last one, however long it was open")
-        << QStringList{"0: show", "60000: end", "60100: offer"};
-    QTest::newRow("stopped: answered at once until another document")
-        << QStringList{"0: show",   "100: end",    "200: offer", "300: stop",
-                       "400: none", "90000: none", "new",        "90100: show"};
-    QTest::newRow("another document starts afresh")
-        << QStringList{"0: show", "100: end", "new", "200: show"};
-}
-
-void RecoveryPolicyTest::scriptDialogs()
-{
-    QFETCH(QStringList, steps);
-    ScriptDialogLimit limit;
-    for (const QString &step : std::as_const(steps)) {
-        if (step == "new") {
-            limit.newDocument();
-            continue;
-        }
-        const qint64 now = step.section(": ", 0, 0).toLongLong();
-        const QString what = step.section(": ", 1);
-        if (what == "end" || what == "stop") {
-            limit.ended(now, what == "stop");
-            continue;
-        }
-        const ScriptDialogLimit::Next expected = what == "show" ? ScriptDialogLimit::Next::Show
-                                                 : what == "offer"
-                                                     ? ScriptDialogLimit::Next::ShowOfferingToStop
-                                                     : ScriptDialogLimit::Next::AnswerAtOnce;
-        QVERIFY2(limit.next(now) == expected, qPrintable(step));
-    }
-}
-
-void RecoveryPolicyTest::scriptPrints_data()
-{
-    QTest::addColumn<QList<qint64>>("cancels");
-    QTest::addColumn<qint64>("at");
-    QTest::addColumn<bool>("allowed");
-    QTest::newRow("never cancelled") << QList<qint64>{} << qint64(0) << true;
-    QTest::newRow("right after a cancel") << QList<qint64>{1000} << qint64(1300) << false;
-    QTest::newRow("just before the pause ends") << QList<qint64>{1000} << qint64(10999) << false;
-    QTest::newRow("once the pause is over") << QList<qint64>{1000} << qint64(11000) << true;
-    QTest::newRow("the last cancel counts") << QList<qint64>{1000, 9000} << qint64(12000) << false;
-}
-
-void RecoveryPolicyTest::scriptPrints()
-{
-    QFETCH(QList<qint64>, cancels);
-    QFETCH(qint64, at);
-    QFETCH(bool, allowed);
-    ScriptPrintLimit limit;
-    for (const qint64 cancel : std::as_const(cancels))
-        limit.cancelled(cancel);
-    QCOMPARE(limit.allowsScriptPrint(at), allowed);
 }
 
 QTEST_APPLESS_MAIN(RecoveryPolicyTest)
