@@ -77,26 +77,32 @@ void DownloadFileNamesTest::fileName_data()
         << "report.pdf" << QStringList{"Report.PDF"} << "report (1).pdf";
     QTest::newRow("a dot inside the name")
         << "report.final.pdf" << QStringList{"report.final.pdf"} << "report.final (1).pdf";
-    // Three bytes each in UTF-8: 83 and the extension are 253 bytes, 84 would be 256.
+    // 244 bytes, so that the engine's ".crdownload" beside it fits the 255 of a file system.
+    // Three bytes each in UTF-8: 80 and the extension are 244 bytes, 81 would be 247.
     QTest::newRow("long in bytes: CJK")
-        << QString(120, u'\u6587') + ".txt" << QStringList{} << QString(83, u'\u6587') + ".txt";
-    // Four bytes and two code units each: 62 and the extension are 252 bytes.
+        << QString(120, u'\u6587') + ".txt" << QStringList{} << QString(80, u'\u6587') + ".txt";
+    // Four bytes and two code units each: 60 and the extension are 244 bytes.
     QTest::newRow("long in bytes: emoji, never half of one")
         << QString(u"\U0001F600"_s).repeated(70) + ".txt" << QStringList{}
-        << QString(u"\U0001F600"_s).repeated(62) + ".txt";
+        << QString(u"\U0001F600"_s).repeated(60) + ".txt";
     QTest::newRow("long in bytes and taken: the number fits")
-        << QString(120, u'\u6587') + ".txt" << QStringList{QString(83, u'\u6587') + ".txt"}
-        << QString(82, u'\u6587') + " (1).txt";
-    QTest::newRow("exactly 255 bytes stays whole")
-        << "ab" + QString(83, u'\u6587') + ".txt" << QStringList{}
-        << "ab" + QString(83, u'\u6587') + ".txt";
-    // An extension is kept while it is under half the bytes too (127 of 255).
+        << QString(120, u'\u6587') + ".txt" << QStringList{QString(80, u'\u6587') + ".txt"}
+        << QString(78, u'\u6587') + " (1).txt";
+    QTest::newRow("exactly 244 bytes stays whole")
+        << "a" + QString(80, u'\u6587') + "abc" << QStringList{}
+        << "a" + QString(80, u'\u6587') + "abc";
+    QTest::newRow("245 bytes are cut") << "ab" + QString(80, u'\u6587') + "abc" << QStringList{}
+                                       << "ab" + QString(80, u'\u6587') + "ab";
+    // An extension is kept while it is under half the bytes too (122 of 244).
     QTest::newRow("long in bytes: an extension of 91 bytes is kept")
         << QString(200, u'a') + "." + QString(30, u'\u6587') << QStringList{}
-        << QString(164, u'a') + "." + QString(30, u'\u6587');
-    QTest::newRow("long in bytes: an extension of 127 bytes is cut with the rest")
-        << QString(150, u'a') + "." + QString(42, u'\u6587') << QStringList{}
-        << QString(150, u'a') + "." + QString(34, u'\u6587');
+        << QString(153, u'a') + "." + QString(30, u'\u6587');
+    QTest::newRow("long in bytes: an extension of 121 bytes is kept")
+        << QString(150, u'a') + "." + QString(40, u'\u6587') << QStringList{}
+        << QString(123, u'a') + "." + QString(40, u'\u6587');
+    QTest::newRow("long in bytes: an extension of 124 bytes is cut with the rest")
+        << QString(150, u'a') + "." + QString(41, u'\u6587') << QStringList{}
+        << QString(150, u'a') + "." + QString(31, u'\u6587');
     QTest::newRow("one trailing dot") << "notes.txt." << QStringList{} << "notes.txt";
     QTest::newRow("a one-letter name") << "a.txt" << QStringList{"a.txt"} << "a (1).txt";
     // A double extension is two short ones: ".tar" and at most four characters after it.

@@ -777,6 +777,15 @@ void EngineFaults::downloads_data()
         << "/attachment?name=setup.exe" << QStringList{} << "Discard";
     QTest::newRow("a program the user keeps")
         << "/attachment?name=run.bat" << QStringList{"run.bat=attached run.bat"} << "Keep";
+    // Cut to leave room for the suffix of the file the engine writes first (".crdownload").
+    const QString cjk(120, u'\u6587');
+    QTest::newRow("a long name in three-byte characters")
+        << "/attachment?name=" + cjk + ".txt"
+        << QStringList{cjk.left(80) + ".txt=attached " + cjk + ".txt"} << QString();
+    const QString emoji = QString(u"\U0001F600"_s).repeated(70);
+    QTest::newRow("a long name in four-byte characters")
+        << "/attachment?name=" + emoji + ".txt"
+        << QStringList{emoji.left(120) + ".txt=attached " + emoji + ".txt"} << QString();
 }
 
 // Rows run in order and share the Downloads folder, so that names collide for real.

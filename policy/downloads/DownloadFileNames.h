@@ -7,10 +7,14 @@
 
 // The names downloads are saved under, decided without the engine.
 
+// The suffix of the file the engine writes a download into before it has its name
+// ("report.pdf.crdownload").
+inline constexpr char engineDownloadSuffix[] = ".crdownload";
 // The longest name a download gets, extension included: in UTF-16 code units, and in the
-// bytes of its UTF-8 form, the limit of Linux file systems.
+// bytes of its UTF-8 form, within the 255 bytes of Linux file systems with room for the
+// engine's suffix.
 inline constexpr int longestDownloadFileName = 200;
-inline constexpr int longestDownloadFileNameBytes = 255;
+inline constexpr int longestDownloadFileNameBytes = 255 - int(sizeof(engineDownloadSuffix) - 1);
 // How many numbered names ("name (N).ext") are tried before a download is given up.
 inline constexpr int mostNumberedDownloadNames = 999;
 

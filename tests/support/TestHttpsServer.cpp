@@ -92,7 +92,8 @@ void TestHttpsServer::route(const QString &path, const HttpResponse &response)
 
 HttpResponse TestHttpsServer::attachment(const HttpRequest &request)
 {
-    const QByteArray name = QUrlQuery(request.target).queryItemValue("name").toUtf8();
+    const QByteArray name =
+        QUrlQuery(request.target).queryItemValue("name", QUrl::FullyDecoded).toUtf8();
     return HttpResponse{200,
                         "application/octet-stream",
                         {{"Content-Disposition", "attachment; filename=\"" + name + "\""}},
