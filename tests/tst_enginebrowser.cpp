@@ -950,6 +950,7 @@ void EngineBrowser::popUpWindowHasTheBrowsersParts()
                        "document.body.append(a)");
         clickInPage(view, centreOfElement(view, "file"));
     } else if (outcome == "menu") {
+        component.sitePermissions().change(server.url("/"), SitePermission::Camera, false);
         clickInPage(view, QPoint(300, 400), Qt::RightButton);
     } else {
         clickInPage(view, QPoint(300, 400)); // the focus in the page
@@ -966,20 +967,18 @@ void EngineBrowser::popUpWindowHasTheBrowsersParts()
         QTRY_VERIFY_WITH_TIMEOUT(printDialog(), 10000);
         printDialog()->reject();
     } else if (outcome == "menu") {
-        QMenu *menu = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (QWidget *widget : QApplication::topLevelWidgets())
-                    if (auto *candidate = qobject_cast<QMenu *>(widget);
-                        candidate && candidate->isVisible())
-                        menu = candidate;
-                return menu != nullptr;
-            }(),
-            10000);
+        QMenu *menu = shownMenu();
+        QVERIFY(menu);
         QVERIFY(menu->actions().contains(view->pageAction(QWebEnginePage::Reload)));
         QVERIFY(!menu->actions().contains(view->pageAction(QWebEnginePage::InspectElement)));
         QVERIFY(!menu->actions().contains(view->pageAction(QWebEnginePage::ViewSource)));
+        const QString camera = u"Allow localhost:%1 to use your camera"_s.arg(server.port());
+        const auto entries = menu->actions();
+        QVERIFY(std::any_of(entries.cbegin(), entries.cend(), [&](const QAction *action) {
+            return action->text() == camera && action->isCheckable() && !action->isChecked();
+        }));
         menu->close();
+        component.sitePermissions().forget(server.url("/"), SitePermission::Camera);
     } else {
         const auto panel = [&] { return overlay(screen.view, "Downloads"); };
         QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isVisible(), 15000);

@@ -222,16 +222,8 @@ void EngineNotifications::answerChangedFromTheContextMenu()
     screen.page.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&screen.page));
     clickInPage(screen.view, QPoint(200, 200), Qt::RightButton);
-    QMenu *menu = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *candidate = qobject_cast<QMenu *>(widget);
-                    candidate && candidate->isVisible())
-                    menu = candidate;
-            return menu != nullptr;
-        }(),
-        10000);
+    QMenu *menu = shownMenu();
+    QVERIFY(menu);
     QAction *allowed = nullptr;
     for (QAction *action : menu->actions())
         if (action->text() ==

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWebEnginePage>
@@ -127,4 +128,19 @@ void clickInPage(QWebEngineView *view, QPoint where, Qt::MouseButton button, QPo
             },
             10000))
         QTest::qFail("The click did not reach the page", __FILE__, __LINE__);
+}
+
+QMenu *shownMenu(int timeoutMs)
+{
+    QMenu *menu = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *candidate = qobject_cast<QMenu *>(widget);
+                    candidate && candidate->isVisible())
+                    menu = candidate;
+            return menu != nullptr;
+        },
+        timeoutMs);
+    return menu;
 }

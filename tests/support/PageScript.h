@@ -5,6 +5,7 @@
 #include <QVariant>
 
 class QWebEnginePage;
+class QMenu;
 class QWebEngineView;
 
 // Runs `script` in the view's page and waits for its value. A script that throws or does not
@@ -28,3 +29,6 @@ void moveMouseInPage(QWebEngineView *view, QPoint where);
 // (somewhere harmless) until it has seen a click there.
 void clickInPage(QWebEngineView *view, QPoint where, Qt::MouseButton button = Qt::LeftButton,
                  QPoint warmUp = QPoint(5, 5));
+
+// The context menu shown on the screen, once one shows (null after `timeoutMs`).
+QMenu *shownMenu(int timeoutMs = 10000);
