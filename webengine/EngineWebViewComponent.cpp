@@ -24,6 +24,7 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock)
                      &DownloadSaver::handleDownloadRequested);
     // Persistent cookies survive a restart, session cookies end with the program.
     persistentProfile.setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    cookiesOnDisk.follow(persistentProfile);
     persistentProfile.setHttpCacheType(QWebEngineProfile::DiskHttpCache);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // The program keeps the sites' answers itself, the same on every Qt version.

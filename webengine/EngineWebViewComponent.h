@@ -2,6 +2,7 @@
 
 #include "policy/UserActivity.h"
 #include "screen/WebView.h"
+#include "webengine/parts/CookiesOnDisk.h"
 #include "webengine/parts/DownloadSaver.h"
 #include "webengine/parts/KeptZoom.h"
 #include "webengine/parts/PageNotifications.h"
@@ -39,6 +40,8 @@ private:
     // A notification was clicked: the window comes to the front.
     void showWindowOf(const QUrl &origin);
 
+    // Before the profile, so that it is gone after it: the end waits for the cookies' write.
+    CookiesOnDisk cookiesOnDisk;
     QWebEngineProfile persistentProfile;
     UserActivity activity;
     DownloadSaver downloads;
