@@ -131,9 +131,15 @@ void DownloadSaver::save(QWebEngineDownloadRequest *download)
 
 void DownloadSaver::handleFinished(QWebEngineDownloadRequest *download)
 {
+    if (const auto discarded = discardedPartials.find(download->id());
+        discarded != discardedPartials.end()) {
+        QFile::remove(*discarded);
+        discardedPartials.erase(discarded);
+        return;
+    }
     const auto target = targetsById.find(download->id());
     if (target == targetsById.end())
-        return; // discarded
+        return;
     if (download->state() != QWebEngineDownloadRequest::DownloadCompleted) {
         if (!target->partialName.isEmpty())
             QFile::remove(pathOf(target->partialName));
@@ -180,12 +186,16 @@ void DownloadSaver::keep(quint32 id)
     Q_EMIT saving(download, pathOf(kept.name));
 }
 
+// The engine may still be finishing the file when the user discards it (its last write, its
+// rename to the partial name): whatever it leaves is removed once it has finished.
 void DownloadSaver::discard(quint32 id)
 {
     const auto target = targetsById.find(id);
     QWebEngineDownloadRequest *download = target->request;
     const QString partial = pathOf(target->partialName);
     targetsById.erase(target);
+    if (!download->isFinished())
+        discardedPartials.insert(id, partial);
     download->cancel();
     QFile::remove(partial);
 }

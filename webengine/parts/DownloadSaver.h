@@ -59,7 +59,8 @@ private:
     QString pathOf(const QString &name) const;
 
     QString folder;
-    QHash<quint32, Target> targetsById; // the downloads not finished or not answered yet
+    QHash<quint32, Target> targetsById;        // the downloads not finished or not answered yet
+    QHash<quint32, QString> discardedPartials; // the files of discarded downloads not finished
     const UserActivity *activity;
     std::optional<qint64> takenAction; // the user's last action that started a download
     AutomaticDownloads automatic;
