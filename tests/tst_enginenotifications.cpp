@@ -31,6 +31,7 @@ private Q_SLOTS:
     void cleanup();
     void askedOnceAndKept_data();
     void askedOnceAndKept();
+    void aFloodOfRequestsIsOneQuestion();
     void shownClickedAndWithdrawn();
     void otherPermissionsAreRefusedUnasked();
     void answerChangedFromTheContextMenu();
@@ -169,6 +170,26 @@ void EngineNotifications::askedOnceAndKept()
         SitePermissions::fromJson(StateFile(StateFile::pathFor("permissions.json")).read());
     for (SitePermission permission : kept)
         QCOMPARE(file.kept(origin(), permission), std::optional(answer == u"Allow"_s));
+}
+
+// A page that asks again and again while its question is open raises that one question, and
+// every request gets its answer.
+void EngineNotifications::aFloodOfRequestsIsOneQuestion()
+{
+    ShownScreen screen(component, server.url("/notify.html"));
+    QVERIFY(screen.rebuiltTimes(1));
+    evaluate(screen.view, "window.answers = [];"
+                          "for (let i = 0; i < 200; ++i)"
+                          "  Notification.requestPermission().then(p => answers.push(p));");
+    QMessageBox *box = question(u"localhost:%1 wants to show notifications"_s.arg(server.port()));
+    QVERIFY(box);
+    // Time for the other requests to come in: none raises a question of its own.
+    QTest::qWait(1500);
+    QCOMPARE(visibleQuestions(), 1);
+    press(box, u"Block"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "answers.length").toInt(), 200, 15000);
+    QCOMPARE(evaluate(screen.view, "answers.every(p => p == 'denied')").toBool(), true);
+    QCOMPARE(visibleQuestions(), 0);
 }
 
 // Shown by the desktop as plain text with the program's name and icon and the site; a click

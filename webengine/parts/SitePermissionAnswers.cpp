@@ -26,20 +26,44 @@ void SitePermissionAnswers::request(const QUrl &origin, const QList<SitePermissi
     case PermissionAnswer::Ask:
         break;
     }
+    // A question already open for the same permissions of the site: the request joins it and
+    // gets its answer, so that a page that asks again and again raises one question.
+    QString key = origin.toString();
+    for (SitePermission permission : needed)
+        key += u'|' + QString::number(int(permission));
+    if (const auto open = openQuestions.find(key); open != openQuestions.end()) {
+        open->waiting.append({QPointer<QObject>(context), std::move(answer)});
+        return;
+    }
     const bool notifications = needed.contains(SitePermission::Notifications);
     const Question question = makeQuestion(
         QMessageBox::Question, notifications ? tr("Show notifications?") : tr("Use devices?"),
         permissionQuestion(askerName(origin), needed), tr("Allow"), tr("Block"), window);
     question.box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(context, &QObject::destroyed, question.box, &QWidget::close);
+    openQuestions.insert(key, {question.box, {{QPointer<QObject>(context), std::move(answer)}}});
+    // The question goes with the last page that waits for it.
+    const auto pageGone = [this, key] {
+        const auto open = openQuestions.find(key);
+        if (open == openQuestions.end())
+            return;
+        open->waiting.removeIf([](const Waiting &waiting) { return !waiting.context; });
+        if (open->waiting.isEmpty())
+            open->box->close();
+    };
+    connect(context, &QObject::destroyed, question.box, pageGone);
     connect(question.box, &QMessageBox::finished, this,
-            [this, origin, needed, answer = std::move(answer), box = question.box,
-             yes = question.yes, asking = QPointer<QObject>(context)] {
-                if (!asking)
-                    return; // the page went before the user answered
+            [this, key, origin, needed, box = question.box, yes = question.yes] {
+                const QList<Waiting> waiting = openQuestions.take(key).waiting;
                 const bool allowed = box->clickedButton() == yes;
-                keep(origin, needed, allowed);
-                answer(allowed);
+                bool asked = false;
+                for (const Waiting &request : waiting) {
+                    if (!request.context)
+                        continue; // the page went before the user answered
+                    asked = true;
+                    request.answer(allowed);
+                }
+                if (asked)
+                    keep(origin, needed, allowed);
             });
     question.box->open();
 }

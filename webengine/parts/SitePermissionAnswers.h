@@ -3,7 +3,10 @@
 #include "core/StateFile.h"
 #include "policy/SitePermissions.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
 
@@ -20,7 +23,8 @@ public:
     explicit SitePermissionAnswers(QString statePath);
 
     // `answer` is told whether `origin` may have `needed`; never if `context` goes before the
-    // user answers, and then the question goes too.
+    // user answers. A request for what an open question asks joins it; the question goes with
+    // the last page that waits for it.
     void request(const QUrl &origin, const QList<SitePermission> &needed, QWidget *window,
                  QObject *context, std::function<void(bool)> answer);
 
@@ -37,6 +41,17 @@ private:
     // Writes the answers whole, for the next run.
     void save();
 
+    // A question open for a site's permissions, and the requests that wait for its answer.
+    struct Waiting {
+        QPointer<QObject> context;
+        std::function<void(bool)> answer;
+    };
+    struct OpenQuestion {
+        QPointer<QWidget> box;
+        QList<Waiting> waiting;
+    };
+
     StateFile file;
     SitePermissions permissions;
+    QHash<QString, OpenQuestion> openQuestions; // by the site and the permissions asked
 };
