@@ -52,17 +52,7 @@ private:
     {
         closeMenus();
         clickInPage(screen.view, centreOfElement(screen.view, id), Qt::RightButton);
-        QMenu *menu = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                for (QWidget *widget : QApplication::topLevelWidgets())
-                    if (auto *candidate = qobject_cast<QMenu *>(widget);
-                        candidate && candidate->isVisible())
-                        menu = candidate;
-                return menu != nullptr;
-            },
-            10000);
-        return menu;
+        return shownMenu();
     }
     // The word under the last context menu that the engine took for misspelt.
     static QString misspeltWord(ShownScreen &screen)
