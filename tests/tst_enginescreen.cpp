@@ -44,6 +44,8 @@ private Q_SLOTS:
     void newWindowCarriesItsOpenersAddress();
     void windowItsOpenerWritesInto_data();
     void windowItsOpenerWritesInto();
+    void windowAFrameWritesIntoIsNamedByTheFrame_data();
+    void windowAFrameWritesIntoIsNamedByTheFrame();
     void scriptOpenedPageClosesItself();
     void newWindowThatOnlyDownloadsCloses();
     void quickBackPressesAcrossPagesAndEntries();
@@ -400,6 +402,47 @@ void EngineScreen::windowItsOpenerWritesInto()
     QCOMPARE(evaluate(writtenView(), "innerWidth").toInt(), window->width());
     QCOMPARE(evaluate(writtenView(), "document.getElementById('written').innerText").toString(),
              u"Written by the opener"_s);
+}
+
+// A frame of another site in the service's page opens a blank window and writes a form into
+// it: the window is named by the frame's site, not the service's, in the stack (the bar and
+// the title) as in a pop-up (its caption).
+void EngineScreen::windowAFrameWritesIntoIsNamedByTheFrame_data()
+{
+    QTest::addColumn<QString>("act");
+    QTest::newRow("stack") << u"stack"_s;
+    QTest::newRow("pop-up") << u"popup"_s;
+}
+
+void EngineScreen::windowAFrameWritesIntoIsNamedByTheFrame()
+{
+    QFETCH(QString, act);
+    QUrl framed = server.url("/framed.html");
+    framed.setQuery(u"act="_s + act);
+    ShownScreen screen(component, framed);
+    openOpener(screen, u"/framed.html"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/frame.html"), 1, 15000);
+    click(screen, "frame");
+    QWidget *window = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            if (act == u"stack"_s && engineView(screen)->pageCount() == 2)
+                window = &screen.page;
+            for (QWidget *shown : QApplication::topLevelWidgets())
+                if (shown != &screen.page && shown->isVisible() &&
+                    shown->findChild<QWebEngineView *>())
+                    window = shown;
+            return window != nullptr;
+        }(),
+        15000);
+    QWebEngineView *written = window->findChild<QWebEngineView *>();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(written, "document.getElementById('written') ? 1 : 0").toInt(), 1, 15000);
+    const QString frameSite = u"127.0.0.1:%1"_s.arg(server.port());
+    if (act == u"stack"_s)
+        QTRY_COMPARE(window->windowTitle(), frameSite + u" - Tarnwell"_s);
+    else
+        QTRY_COMPARE(window->windowTitle(), frameSite);
 }
 
 void EngineScreen::newWindowCarriesItsOpenersAddress()

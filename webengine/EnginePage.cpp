@@ -16,6 +16,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <utility>
@@ -97,6 +98,23 @@ void EnginePage::openNewWindow(QWebEngineNewWindowRequest &request, const QUrl &
     runJavaScript(QStringLiteral("0"));
 #endif
     request.openIn(this);
+    // A blank window is written into by the frame that opened it, which may be of another site
+    // than the page it is in. The engine does not say which frame that was, but the window's
+    // document has its origin: it names the window once known, read in a world of the
+    // program's own, where the page's scripts cannot change what it says. An opaque origin (a
+    // sandboxed frame's) names nothing: the opener's page answers, as for its dialogs.
+    if (isBlankPage(opening))
+        runJavaScript(QStringLiteral("self.origin"), QWebEngineScript::ApplicationWorld,
+                      [this](const QVariant &origin) {
+                          if (!origin.isValid())
+                              return; // the page is going
+                          const QUrl documentOrigin(origin.toString());
+                          if (documentOrigin.scheme() != u"https" &&
+                              documentOrigin.scheme() != u"http")
+                              return;
+                          openerAddress = documentOrigin;
+                          Q_EMIT madeByKnown();
+                      });
 }
 
 // The engine wants each answer before its call returns: the dialogs wait in an event loop of

@@ -43,8 +43,9 @@ public:
     // Takes in the new window of `request` (the page is newly made for it), which the page at
     // `opener` asked for: its first navigation was decided when the window was let through.
     void openNewWindow(QWebEngineNewWindowRequest &request, const QUrl &opener);
-    // The page that opened this one (none for the window's first page): it answers for the
-    // page while it shows no origin of its own.
+    // The page that made this one (none for the window's first page): it answers for the
+    // page while it shows no origin of its own. For a blank window, first its opener's page,
+    // then the origin its document was given (madeByKnown): that of the frame that opened it.
     QUrl madeBy() const { return openerAddress; }
     // Whether the page has shown a document of its own (anything but a first about:blank).
     bool hasShownDocument() const { return shownDocument; }
@@ -75,6 +76,8 @@ Q_SIGNALS:
     void leaveQuestionComing();
     // The user answered whether to leave the page (true) or to stay.
     void leaveAnswered(bool leave);
+    // madeBy() names the frame that opened the page.
+    void madeByKnown();
 
 protected:
     // The page's own dialogs say which site asks, as a browser's do ("localhost says").

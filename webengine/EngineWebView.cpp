@@ -88,6 +88,10 @@ EnginePage *EngineWebView::makePage()
         [this, page](QWebEngineNewWindowRequest &request) { handlePopUpRequested(page, request); });
     connect(page, &QWebEnginePage::windowCloseRequested, this,
             [this, page] { handlePageAskedToClose(page); });
+    connect(page, &EnginePage::madeByKnown, this, [this, page] {
+        if (page == shownPage())
+            reportShownSite();
+    });
     connect(page, &EnginePage::leaveQuestionComing, this,
             [this, page] { handleLeaveQuestionComing(page); });
     connect(page, &EnginePage::leaveAnswered, this,
@@ -262,6 +266,8 @@ void EngineWebView::handlePopUpRequested(EnginePage *opener, QWebEngineNewWindow
     auto *popUp =
         new PopUpWindow(page, page->dialogLoop(), zoom, permissions, request.requestedUrl(),
                         opener->url(), request.requestedGeometry().size(), window());
+    connect(page, &EnginePage::madeByKnown, popUp,
+            [popUp, page] { popUp->setMadeBy(page->madeBy()); });
     page->openNewWindow(request, opener->url());
     popUpPages.removeAll(nullptr);
     popUpPages.append(page);

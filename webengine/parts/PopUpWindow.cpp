@@ -62,7 +62,13 @@ void PopUpWindow::closeAfterDialogs()
     dialogs->afterDialogs(this, [this] { close(); });
 }
 
-// A blank window that its opener writes into is the opener's.
+void PopUpWindow::setMadeBy(const QUrl &madeBy)
+{
+    opener = madeBy;
+    handleUrlChanged(popUpPage->url());
+}
+
+// A blank window written into is its maker's.
 void PopUpWindow::handleUrlChanged(const QUrl &url)
 {
     const QUrl answering = addressAnsweringFor(url, opener);

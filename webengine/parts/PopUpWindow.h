@@ -13,7 +13,7 @@ class QWebEngineView;
 // A pop-up window that a page opened from a user's action, as identity providers' sign-in
 // buttons do: a real page of the engine on the same profile and under the same rules, whose
 // opener is the page that asked. No bar, no back button; its caption names the host of its
-// page (of its opener while it is a blank page the opener writes into), so that the user sees
+// page (of the page that made it while it is a blank page written into), so that the user sees
 // who asks for a password. It has the browser's parts of the main
 // window (BrowserParts): reload, find, zoom, printing, full screen, and its context menu
 // (PageContextMenu). It closes when its page calls
@@ -35,6 +35,8 @@ public:
                 QSize askedSize, QWidget *owner);
 
     QWebEnginePage *page() const { return popUpPage; }
+    // The page that made the pop-up is now known to be `madeBy` (the frame that opened it).
+    void setMadeBy(const QUrl &madeBy);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
