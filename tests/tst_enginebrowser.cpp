@@ -653,18 +653,32 @@ void EngineBrowser::pageNeverReadsTheClipboard()
 
 void EngineBrowser::fullScreen_data()
 {
+    QTest::addColumn<QString>("page"); // the page asks with a click on its element "full";
+                                       // a framed page with a click into its frame
     QTest::addColumn<bool>("maximised");
     QTest::addColumn<QString>("leave"); // "Esc" or "script" (the page's exitFullscreen())
-    QTest::newRow("normal window, Esc") << false << "Esc";
-    QTest::newRow("maximised window, Esc") << true << "Esc";
-    QTest::newRow("normal window, the page leaves") << false << "script";
+    QTest::addColumn<QString>("named"); // the host the notice names
+    QTest::newRow("normal window, Esc") << "/browser.html" << false << "Esc"
+                                        << "localhost";
+    QTest::newRow("maximised window, Esc") << "/browser.html" << true << "Esc"
+                                           << "localhost";
+    QTest::newRow("normal window, the page leaves") << "/browser.html" << false << "script"
+                                                    << "localhost";
+    QTest::newRow("a frame of another site") << "/framed.html" << false << "Esc"
+                                             << "127.0.0.1";
 }
 
 void EngineBrowser::fullScreen()
 {
+    QFETCH(QString, page);
     QFETCH(bool, maximised);
     QFETCH(QString, leave);
-    ShownScreen screen(component, server.url("/browser.html"));
+    QFETCH(QString, named);
+    const bool framed = page == u"/framed.html"_s;
+    QUrl address = server.url(page);
+    if (framed)
+        address.setQuery(u"act=fullscreen"_s);
+    ShownScreen screen(component, address);
     if (maximised)
         screen.page.showMaximized();
     openBrowserPage(screen);
@@ -673,10 +687,15 @@ void EngineBrowser::fullScreen()
     auto *bar = screen.page.findChild<QToolBar *>();
     QVERIFY(bar && bar->isVisible());
 
-    evaluate(screen.view, "window.probeResult = undefined");
-    clickElement(screen, "full");
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "String(window.probeResult)").toString(),
-                              "full screen", 10000);
+    if (framed) {
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/frame.html"), 1, 15000);
+        clickElement(screen, "frame");
+    } else {
+        evaluate(screen.view, "window.probeResult = undefined");
+        clickElement(screen, "full");
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "String(window.probeResult)").toString(),
+                                  "full screen", 10000);
+    }
     QTRY_VERIFY(screen.page.isFullScreen());
     QVERIFY(!bar->isVisible());
     // A notice over the page names the site and the way out, and goes after a few seconds.
@@ -687,9 +706,9 @@ void EngineBrowser::fullScreen()
         return nullptr;
     };
     QTRY_VERIFY(notice());
-    QCOMPARE(
-        notice()->text(),
-        u"localhost:%1 is now full screen\nPress Esc to leave full screen"_s.arg(server.port()));
+    QCOMPARE(notice()->text(),
+             u"%1:%2 is now full screen\nPress Esc to leave full screen"_s.arg(named).arg(
+                 server.port()));
     QVERIFY(screen.view->rect().contains(notice()->geometry()));
     if (QTest::currentDataTag() == QByteArray("normal window, Esc"))
         QTRY_COMPARE_WITH_TIMEOUT(notice(), nullptr, FullScreenMode::noticeMs + 2000);

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void downloads_data();
     void downloads();
     void downloadsNoUserStartedAreLimited();
+    void downloadOfAFrameIsAskedInTheFramesName();
     void permissionsNeverGivenAreDenied_data();
     void permissionsNeverGivenAreDenied();
     void quickBackPresses();
@@ -840,6 +841,28 @@ void EngineFaults::downloads()
         QVERIFY2(!file.endsWith("/evil.sh") || QFileInfo(file).dir() == downloadsFolder,
                  qPrintable(file));
     }
+}
+
+// A frame of another site downloads a program by itself: the site that decides and is named
+// in "Keep this file?" is the frame's. Here the page is on 127.0.0.1, which the last test
+// blocked from downloading by itself, and the frame on localhost, which it allowed.
+void EngineFaults::downloadOfAFrameIsAskedInTheFramesName()
+{
+    const QDir downloadsFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    DialogAnswers keeping(u"Keep this file?"_s, u"Discard"_s);
+    QSignalSpy offered(&component.profile(), &QWebEngineProfile::downloadRequested);
+    skippedMs += AutomaticDownloads::userActionMs;
+    QUrl framed = server.url("/framed.html?act=download");
+    framed.setHost(u"127.0.0.1"_s);
+    open(framed);
+    QTRY_COMPARE_WITH_TIMEOUT(keeping.asked.size(), 1, 15000);
+    QVERIFY2(
+        keeping.asked.constFirst().contains(u"setup.exe from localhost:%1 is"_s.arg(server.port())),
+        qPrintable(keeping.asked.constFirst()));
+    QTRY_COMPARE_WITH_TIMEOUT(offered.size(), 1, 15000);
+    const QPointer download(offered.constFirst().constFirst().value<QWebEngineDownloadRequest *>());
+    QTRY_VERIFY_WITH_TIMEOUT(download && download->isFinished(), 15000);
+    QVERIFY(!QFile::exists(downloadsFolder.filePath(u"setup.exe"_s)));
 }
 
 // The requests reach the program's handler, which denies them; screen capture is refused by

@@ -4,7 +4,7 @@
 #include "policy/Askers.h"
 #include "policy/NavigationPolicy.h"
 #include "policy/UserActivity.h"
-#include "webengine/MainFrameRequests.h"
+#include "webengine/PageRequests.h"
 #include "webengine/parts/DialogLoop.h"
 #include "webengine/parts/PageDialogs.h"
 #include "webengine/parts/SitePermissionAnswers.h"
@@ -26,12 +26,12 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
     : QWebEnginePage(profile, parent)
     , service(service)
     , activity(activity)
-    , mainFrameRequests(new MainFrameRequests(this))
+    , pageRequests(new PageRequests(this))
     , loop(new DialogLoop(this))
     , pageDialogs(new PageDialogs(this, loop))
     , permissions(permissions)
 {
-    setUrlRequestInterceptor(mainFrameRequests);
+    setUrlRequestInterceptor(pageRequests);
     // An untrusted certificate is never accepted: the page is not shown and the load fails.
     connect(this, &QWebEnginePage::certificateError, this,
             [](QWebEngineCertificateError error) { error.rejectCertificate(); });
@@ -70,7 +70,12 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
 
 bool EnginePage::lastRequestWasPlainGet() const
 {
-    return mainFrameRequests->lastWasPlainGet();
+    return pageRequests->lastWasPlainGet();
+}
+
+QUrl EnginePage::requesterOf(const QUrl &address) const
+{
+    return pageRequests->requesterOf(address);
 }
 
 void EnginePage::reloadSendingTheFormAgain(FormResend::Question question)

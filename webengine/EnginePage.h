@@ -10,7 +10,7 @@
 #endif
 
 class DialogLoop;
-class MainFrameRequests;
+class PageRequests;
 class UserActivity;
 class PageDialogs;
 class SitePermissionAnswers;
@@ -33,6 +33,9 @@ public:
 
     // Whether the last main-frame request was a plain GET, without a body.
     bool lastRequestWasPlainGet() const;
+    // The origin that asked for the latest navigation of one of the page's frames to `address`
+    // (for a download, the frame's site that started it); empty where none is known.
+    QUrl requesterOf(const QUrl &address) const;
     // The page shows the answer to a form post (its last main-frame load was not a plain GET):
     // a reload would send the form again, so it asks first (formResendAsked) and sends nothing
     // unless the user says so.
@@ -92,7 +95,7 @@ private:
     UserActivity *activity;
     QUrl opening;
     QUrl openerAddress;
-    MainFrameRequests *mainFrameRequests;
+    PageRequests *pageRequests;
     DialogLoop *loop;
     PageDialogs *pageDialogs;
     SitePermissionAnswers *permissions;

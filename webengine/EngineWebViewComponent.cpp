@@ -3,18 +3,24 @@
 #include "core/ProductName.h"
 #include "policy/AcceptLanguages.h"
 #include "screen/WindowFront.h"
+#include "webengine/EnginePage.h"
 #include "webengine/EngineWebView.h"
 #include "webengine/parts/Spelling.h"
 
 #include <QLocale>
 #include <QStandardPaths>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineSettings>
 
 // A named profile is stored on disk; Qt's default profile is off the record.
 EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock)
     : persistentProfile(productName())
     , activity(clock ? std::move(clock) : UserActivity::steadyClock())
-    , downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation), &activity)
+    , downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation), &activity,
+                [](const QWebEngineDownloadRequest *download) {
+                    const auto *page = qobject_cast<const EnginePage *>(download->page());
+                    return page ? page->requesterOf(download->url()) : QUrl();
+                })
     , zoom(StateFile::pathFor(QStringLiteral("zoom.json")))
     , permissionAnswers(StateFile::pathFor(QStringLiteral("permissions.json")))
     , notifications(

@@ -15,24 +15,26 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 
-DownloadSaver::DownloadSaver(const QString &folder, const UserActivity *activity, QObject *parent)
+DownloadSaver::DownloadSaver(const QString &folder, const UserActivity *activity,
+                             RequesterOf requesterOf, QObject *parent)
     : QObject(parent)
     , folder(folder)
     , activity(activity)
+    , requesterOf(std::move(requesterOf))
 {
 }
 
-namespace {
-
-// The page a download was asked for from, or where it shows none of its own (a new window
-// that only downloads), the download's own address: a blob: address names its site.
-QUrl requestedFrom(const QWebEngineDownloadRequest *download)
+// The origin that asked for it where the engine told it; else the page it was asked for from,
+// or where that shows none of its own (a new window that only downloads), the download's own
+// address: a blob: address names its site.
+QUrl DownloadSaver::requestedFrom(const QWebEngineDownloadRequest *download) const
 {
+    const QUrl requester = requesterOf ? requesterOf(download) : QUrl();
+    if (requester.scheme() == u"https" || requester.scheme() == u"http")
+        return requester;
     const QUrl page = download->page() ? download->page()->url() : QUrl();
     return addressAnsweringFor(page, addressAnsweringFor(download->url(), QUrl()));
 }
-
-} // namespace
 
 QString DownloadSaver::pathOf(const QString &name) const
 {

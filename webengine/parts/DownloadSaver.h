@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWebEngineDownloadRequest>
 
+#include <functional>
 #include <optional>
 
 class QUrl;
@@ -16,7 +17,8 @@ class UserActivity;
 // Saves every download into one folder (the user's Downloads) under the name the site suggests,
 // cleaned to a plain file name; never over an existing file, never outside the folder. Each
 // user action starts one download, and a site's first goes without one; for more, the user is
-// asked whether the site may download several files ("Block" is the default), once a site.
+// asked whether the site may download several files ("Block" is the default), once a site. The
+// site is the one that asked for the download: a frame's where a frame of another site did.
 //
 // A file that would run as a program is kept only after the user agrees, in a question that
 // names the file and the site ("Discard" is the default). The engine must have its answer for
@@ -28,8 +30,13 @@ class DownloadSaver : public QObject {
     Q_OBJECT
 
 public:
+    // The origin that asked for a download, where the engine told it (a frame of another site
+    // in the page); empty where it did not.
+    using RequesterOf = std::function<QUrl(const QWebEngineDownloadRequest *)>;
+
     // `activity`: the user's input in the program's windows.
-    DownloadSaver(const QString &folder, const UserActivity *activity, QObject *parent = nullptr);
+    DownloadSaver(const QString &folder, const UserActivity *activity, RequesterOf requesterOf,
+                  QObject *parent = nullptr);
 
     void handleDownloadRequested(QWebEngineDownloadRequest *download);
 
@@ -57,11 +64,14 @@ private:
     void moveIntoPlace(QWebEngineDownloadRequest *download, const Target &target);
     void markAsFromTheWeb(QWebEngineDownloadRequest *download, const QString &name);
     QString pathOf(const QString &name) const;
+    // Who asked for the download: the site its question names and its rule counts for.
+    QUrl requestedFrom(const QWebEngineDownloadRequest *download) const;
 
     QString folder;
     QHash<quint32, Target> targetsById;        // the downloads not finished or not answered yet
     QHash<quint32, QString> discardedPartials; // the files of discarded downloads not finished
     const UserActivity *activity;
+    RequesterOf requesterOf;
     std::optional<qint64> takenAction; // the user's last action that started a download
     AutomaticDownloads automatic;
     QHash<QString, QList<quint32>> waitingForSite; // for the question whether a site may

@@ -1,6 +1,7 @@
 #include "webengine/parts/FullScreenMode.h"
 
 #include "policy/Askers.h"
+#include "policy/ShownSite.h"
 
 #include <QAction>
 #include <QLabel>
@@ -32,12 +33,12 @@ void FullScreenMode::handleRequest(QWebEngineFullScreenRequest request)
 {
     request.accept();
     if (request.toggleOn())
-        enter();
+        enter(request.origin());
     else
         leave();
 }
 
-void FullScreenMode::enter()
+void FullScreenMode::enter(const QUrl &origin)
 {
     if (on)
         return;
@@ -58,8 +59,7 @@ void FullScreenMode::enter()
     window->setWindowState(stateBefore | Qt::WindowFullScreen);
 
     notice->setText(tr("%1 is now full screen\nPress Esc to leave full screen")
-                        .arg(askerName(view->url().adjusted(QUrl::RemovePath | QUrl::RemoveQuery |
-                                                            QUrl::RemoveFragment))));
+                        .arg(askerName(addressAnsweringFor(origin, view->url()))));
     notice->adjustSize();
     notice->move((view->width() - notice->width()) / 2, 24);
     notice->show();

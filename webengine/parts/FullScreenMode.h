@@ -6,6 +6,7 @@
 
 class QAction;
 class QLabel;
+class QUrl;
 class QWebEngineFullScreenRequest;
 class QWebEngineView;
 class QWidget;
@@ -14,8 +15,8 @@ class QWidget;
 // window goes full screen and shows the web view alone, everything around it (the bar) hidden
 // while it lasts. Esc makes the page leave it, and leaving brings back the window as it was,
 // normal or maximised, and what was hidden. For the first seconds a notice over the page names
-// the site and says how to leave, so that a page cannot pass its full screen off as the
-// desktop or a dialog of the system.
+// the site that asked (a frame's own) and says how to leave, so that a page cannot pass its full
+// screen off as the desktop or a dialog of the system.
 class FullScreenMode : public QObject {
     Q_OBJECT
 
@@ -28,7 +29,8 @@ public:
     bool isOn() const { return on; }
     // The shown page asks to enter or to leave full screen.
     void handleRequest(QWebEngineFullScreenRequest request);
-    void enter();
+    // `origin`: the frame's that asked, which the notice names.
+    void enter(const QUrl &origin);
     void leave();
 
 private:
