@@ -61,6 +61,15 @@ void SitePermissions::forget(const QUrl &origin, SitePermission permission)
         answers.erase(site);
 }
 
+QList<SitePermissions::KeptAnswer> SitePermissions::all() const
+{
+    QList<KeptAnswer> kept;
+    for (auto site = answers.cbegin(); site != answers.cend(); ++site)
+        for (auto answer = site->cbegin(); answer != site->cend(); ++answer)
+            kept.append({QUrl(site.key()), answer.key(), answer.value()});
+    return kept;
+}
+
 QJsonObject SitePermissions::toJson() const
 {
     QJsonObject sites;

@@ -17,10 +17,18 @@ enum class PermissionAnswer { Allow, Deny, Ask };
 // The user's answers per site (its origin: scheme, host and port), kept between runs.
 class SitePermissions {
 public:
+    struct KeptAnswer {
+        QUrl origin;
+        SitePermission permission;
+        bool allowed;
+    };
+
     std::optional<bool> kept(const QUrl &origin, SitePermission permission) const;
     void keep(const QUrl &origin, SitePermission permission, bool allowed);
     // The site asks again next time.
     void forget(const QUrl &origin, SitePermission permission);
+    // Every answer kept, for every site.
+    QList<KeptAnswer> all() const;
 
     // As kept between runs: {"https://example.com": {"notifications": true, ...}, ...}. Read
     // back, what is no such answer (a damaged or foreign value) is left out.

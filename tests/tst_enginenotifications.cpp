@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void shownClickedAndWithdrawn();
     void otherPermissionsAreRefusedUnasked();
     void answerChangedFromTheContextMenu();
+    void keptAnswerIsKnownAtLoad_data();
+    void keptAnswerIsKnownAtLoad();
 
 private:
     // The visible question with this text, once it is there (null after 10 seconds).
@@ -263,6 +266,50 @@ void EngineNotifications::answerChangedFromTheContextMenu()
     QVERIFY(screen.rebuiltTimes(2));
     QCOMPARE(probe(screen.view, "Notification.requestPermission().then(p => probeResult = p)"),
              u"denied"_s);
+    QCOMPARE(visibleQuestions(), 0);
+}
+
+void EngineNotifications::keptAnswerIsKnownAtLoad_data()
+{
+    QTest::addColumn<SitePermission>("permission");
+    QTest::addColumn<QString>("kept"); // "given", "refused", or "forgotten" (given first)
+    QTest::addColumn<QString>("read"); // what the page reads as it loads
+    const SitePermission notifications = SitePermission::Notifications;
+    QTest::newRow("notifications given") << notifications << "given"
+                                         << "granted";
+    QTest::newRow("notifications refused") << notifications << "refused"
+                                           << "denied";
+    QTest::newRow("notifications forgotten") << notifications << "forgotten"
+                                             << "default";
+    // Before Qt 6.8 the engine takes only a yes for a device, and keeps it for the run.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QTest::newRow("camera refused") << SitePermission::Camera << "refused"
+                                    << "denied";
+    QTest::newRow("camera forgotten") << SitePermission::Camera << "forgotten"
+                                      << "prompt";
+#endif
+    QTest::newRow("camera given") << SitePermission::Camera << "given"
+                                  << "granted";
+    QTest::newRow("microphone given") << SitePermission::Microphone << "given"
+                                      << "granted";
+}
+
+// An answer the user gave for a site, in this run or an earlier one, is known to the site's
+// pages as they load: a service that checks at load does not offer to turn on what is on.
+void EngineNotifications::keptAnswerIsKnownAtLoad()
+{
+    QFETCH(SitePermission, permission);
+    QFETCH(QString, kept);
+    QFETCH(QString, read);
+    component.sitePermissions().change(origin(), permission, kept != u"refused"_s);
+    if (kept == u"forgotten"_s)
+        component.sitePermissions().forget(origin(), permission);
+    ShownScreen screen(component, server.url("/notify.html"));
+    QVERIFY(screen.rebuiltTimes(1));
+    const QString name = permission == SitePermission::Notifications ? u"notifications"_s
+                         : permission == SitePermission::Camera      ? u"camera"_s
+                                                                     : u"microphone"_s;
+    QTRY_COMPARE(evaluate(screen.view, u"String(atLoad.%1)"_s.arg(name)).toString(), read);
     QCOMPARE(visibleQuestions(), 0);
 }
 

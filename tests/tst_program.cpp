@@ -48,6 +48,8 @@ private Q_SLOTS:
     void pageGetsTheUsersLanguages();
     void keptZoomAtTheStart_data();
     void keptZoomAtTheStart();
+    void keptAnswerAtTheStart_data();
+    void keptAnswerAtTheStart();
 
 private:
     // Starts the program and waits until its start page has reported; returns the report.
@@ -365,6 +367,36 @@ void Program::keptZoomAtTheStart()
     QProcess program;
     const QUrlQuery report = start(program);
     QCOMPARE(report.queryItemValue("zoom"), zoom);
+    closeWindow(program);
+}
+
+void Program::keptAnswerAtTheStart_data()
+{
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("given") << "true"
+                           << "granted";
+    QTest::newRow("refused") << "false"
+                             << "denied";
+}
+
+// Notifications the user allowed or blocked in an earlier run: the start page reads the answer
+// as it loads.
+void Program::keptAnswerAtTheStart()
+{
+    QFETCH(QString, kept);
+    QFETCH(QString, read);
+    const QString stateFolder = home->filePath(".local/share/" + productName());
+    QVERIFY(QDir().mkpath(stateFolder));
+    QFile file(stateFolder + "/permissions.json");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(u"{\"https://localhost:%1\": {\"notifications\": %2}}"_s.arg(programPort)
+                   .arg(kept)
+                   .toUtf8());
+    file.close();
+    QProcess program;
+    const QUrlQuery report = start(program);
+    QCOMPARE(report.queryItemValue("notifications"), read);
     closeWindow(program);
 }
 

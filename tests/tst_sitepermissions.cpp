@@ -96,6 +96,14 @@ void SitePermissionsTest::keptFile()
     const SitePermissions permissions =
         SitePermissions::fromJson(QJsonDocument::fromJson(json).object());
     QCOMPARE(permissions.kept(QUrl(origin), P::Notifications), notifications);
+    // What the engine is told at the start: the answers read back, and nothing else.
+    const QList<SitePermissions::KeptAnswer> all = permissions.all();
+    QCOMPARE(all.size(), notifications ? 1 : 0);
+    if (notifications) {
+        QCOMPARE(all.constFirst().origin, QUrl(origin));
+        QCOMPARE(all.constFirst().permission, P::Notifications);
+        QCOMPARE(all.constFirst().allowed, *notifications);
+    }
 }
 
 void SitePermissionsTest::question_data()

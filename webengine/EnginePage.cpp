@@ -53,6 +53,8 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
 #else
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
             &EnginePage::handleFeaturePermissionRequested);
+    connect(this, &QWebEnginePage::loadStarted, this, &EnginePage::tellKeptDeviceAnswers,
+            Qt::SingleShotConnection);
 #endif
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
@@ -336,5 +338,17 @@ void EnginePage::handleFeaturePermissionRequested(const QUrl &origin, Feature fe
                                                   allowed ? PermissionGrantedByUser
                                                           : PermissionDeniedByUser);
                          });
+}
+
+// Qt 6.4 takes a device's kept yes only through a page whose engine side runs, and keeps it for
+// the profile: the page tells it as its first load starts, before its document's scripts run.
+void EnginePage::tellKeptDeviceAnswers()
+{
+    for (const SitePermissions::KeptAnswer &kept : permissions->keptAnswers())
+        if (kept.allowed && kept.permission != SitePermission::Notifications)
+            setFeaturePermission(kept.origin,
+                                 kept.permission == SitePermission::Camera ? MediaVideoCapture
+                                                                           : MediaAudioCapture,
+                                 PermissionGrantedByUser);
 }
 #endif

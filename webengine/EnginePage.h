@@ -113,5 +113,6 @@ private:
     void handlePermissionRequested(QWebEnginePermission permission);
 #else
     void handleFeaturePermissionRequested(const QUrl &origin, Feature feature);
+    void tellKeptDeviceAnswers();
 #endif
 };

@@ -23,6 +23,7 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock)
                 })
     , zoom(StateFile::pathFor(QStringLiteral("zoom.json")))
     , permissionAnswers(StateFile::pathFor(QStringLiteral("permissions.json")))
+    , permissionState(&persistentProfile, &permissionAnswers)
     , notifications(
           &persistentProfile, [this](const QUrl &origin) { showWindowOf(origin); }, nullptr)
 {
@@ -32,11 +33,6 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock)
     persistentProfile.setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     cookiesOnDisk.follow(persistentProfile);
     persistentProfile.setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // The program keeps the sites' answers itself, the same on every Qt version.
-    persistentProfile.setPersistentPermissionsPolicy(
-        QWebEngineProfile::PersistentPermissionsPolicy::AskEveryTime);
-#endif
     // Pages get the user's languages; the program's own texts stay in its default locale.
     persistentProfile.setHttpAcceptLanguage(acceptLanguageHeader(QLocale::system().uiLanguages()));
     Spelling::setUp(persistentProfile);

@@ -4,6 +4,7 @@
 #include "screen/WebView.h"
 #include "webengine/parts/CookiesOnDisk.h"
 #include "webengine/parts/DownloadSaver.h"
+#include "webengine/parts/EnginePermissionState.h"
 #include "webengine/parts/KeptZoom.h"
 #include "webengine/parts/PageNotifications.h"
 #include "webengine/parts/SitePermissionAnswers.h"
@@ -47,6 +48,7 @@ private:
     DownloadSaver downloads;
     KeptZoom zoom;
     SitePermissionAnswers permissionAnswers;
+    EnginePermissionState permissionState;
     PageNotifications notifications;
     QList<QPointer<EngineWebView>> views;
 };

@@ -77,6 +77,7 @@ void SitePermissionAnswers::forget(const QUrl &origin, SitePermission permission
 {
     permissions.forget(origin, permission);
     save();
+    Q_EMIT answerChanged(origin, permission);
 }
 
 void SitePermissionAnswers::keep(const QUrl &origin, const QList<SitePermission> &needed,
@@ -85,6 +86,8 @@ void SitePermissionAnswers::keep(const QUrl &origin, const QList<SitePermission>
     for (SitePermission permission : needed)
         permissions.keep(origin, permission, allowed);
     save();
+    for (SitePermission permission : needed)
+        Q_EMIT answerChanged(origin, permission);
 }
 
 void SitePermissionAnswers::save()

@@ -35,6 +35,12 @@ public:
     // The user changed the answer later, or wants to be asked again.
     void change(const QUrl &origin, SitePermission permission, bool allowed);
     void forget(const QUrl &origin, SitePermission permission);
+    // Every answer kept.
+    QList<SitePermissions::KeptAnswer> keptAnswers() const { return permissions.all(); }
+
+Q_SIGNALS:
+    // What is kept for `origin`'s `permission` changed: given, refused or forgotten.
+    void answerChanged(const QUrl &origin, SitePermission permission);
 
 private:
     void keep(const QUrl &origin, const QList<SitePermission> &needed, bool allowed);
