@@ -47,6 +47,7 @@ private Q_SLOTS:
     void windowAFrameWritesIntoIsNamedByTheFrame_data();
     void windowAFrameWritesIntoIsNamedByTheFrame();
     void scriptOpenedPageClosesItself();
+    void newWindowThatOnlyDownloadsCloses_data();
     void newWindowThatOnlyDownloadsCloses();
     void quickBackPressesAcrossPagesAndEntries();
     void signInPopUpTellsItsOpenerAndCloses();
@@ -481,17 +482,37 @@ void EngineScreen::scriptOpenedPageClosesItself()
     QCOMPARE(screen.view->url().path(), u"/opener.html"_s);
 }
 
+// As Jupyter's "Download as": a window that only downloads goes and leaves no trace. The
+// opener, reached from another page, is shown as it was: the keyboard focus on the button the
+// user clicked, and one Back returns to the page before it.
+void EngineScreen::newWindowThatOnlyDownloadsCloses_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("its address at once") << u"download"_s;
+    QTest::newRow("its address later") << u"downloadLater"_s;
+}
+
 void EngineScreen::newWindowThatOnlyDownloadsCloses()
 {
+    QFETCH(QString, button);
     const QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     QFile::remove(downloads.filePath("notebook.ipynb"));
-    ShownScreen screen(component, server.url("/opener.html"));
-    openOpener(screen);
-    click(screen, "download");
+    ShownScreen screen(component, server.url("/index.html"));
+    openOpener(screen, u"/index.html"_s);
+    evaluate(screen.view, "location.href = '/opener.html'");
+    QTRY_VERIFY_WITH_TIMEOUT(screen.view->url().path() == u"/opener.html"_s &&
+                                 !screen.view->page()->isLoading() && screen.page.canGoBack(),
+                             15000);
+    click(screen, button);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(downloads.filePath("notebook.ipynb")), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(engineView(screen)->pageCount(), 1, 15000);
     QCOMPARE(screen.view->url().path(), u"/opener.html"_s);
-    QTRY_VERIFY(!screen.page.canGoBack());
+    QTRY_VERIFY(screen.view->focusProxy()->hasFocus());
+    QTRY_COMPARE(evaluate(screen.view, "document.activeElement.id").toString(), button);
+    QCOMPARE(screen.view->history()->count(), 2);
+    QVERIFY(screen.page.canGoBack());
+    QTest::keyClick(screen.page.windowHandle(), Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().path(), u"/index.html"_s, 10000);
 }
 
 // Entries made by script in the opener, a new page, a link in it and an entry there: twenty

@@ -125,6 +125,11 @@ void EngineWebView::showPage(EnginePage *page)
     recovery->handlePageChanged();
     documentLoading = page->isLoading();
     parts->leaveFullScreen();
+    // The page's widget that has the keyboard goes with it. Were it hidden with the focus, Qt
+    // would hand the focus on as a Tab press, and the engine would move the shown page's focus
+    // on to its next control (past the button the user clicked): it lets go first.
+    if (QWidget *focused = focusProxy(); focused && focused->hasFocus())
+        focused->clearFocus();
     setPage(page);
     setToolTip(QString());
     QToolTip::hideText();
