@@ -14,6 +14,8 @@ class DownloadFileNamesTest : public QObject {
 private Q_SLOTS:
     void fileName_data();
     void fileName();
+    void pathRules_data();
+    void pathRules();
     void numberingHasAnEnd();
     void downloadsInProgressCountAsTaken();
     void invisibleCharacters_data();
@@ -147,6 +149,47 @@ void DownloadFileNamesTest::fileName()
     // Whatever the site said, the file stays directly inside the folder.
     QCOMPARE(QFileInfo(QDir(folder.path()).filePath(name)).absolutePath(),
              QFileInfo(folder.path()).absoluteFilePath());
+}
+
+// Under the Windows rules a name is cut so that the whole path of the engine's file stays
+// within the longest Windows path, numbered names too; elsewhere only the name's own limits
+// count.
+void DownloadFileNamesTest::pathRules_data()
+{
+    QTest::addColumn<PathRules>("rules");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("expected");
+
+    const QString longFolder = "C:/Users/ann/OneDrive - " + QString(76, u'x'); // 100 units
+    QTest::newRow("Windows, a short folder: the longest name")
+        << PathRules::Windows << "C:/Users/ann/Downloads" << QStringList{}
+        << QString(196, u'a') + ".pdf";
+    QTest::newRow("Windows, a long folder: cut to the path")
+        << PathRules::Windows << longFolder << QStringList{} << QString(143, u'a') + ".pdf";
+    QTest::newRow("Windows, a long folder: numbered within the path")
+        << PathRules::Windows << longFolder << QStringList{QString(143, u'a') + ".pdf"}
+        << QString(139, u'a') + " (1).pdf";
+    QTest::newRow("Linux, a long folder: the longest name")
+        << PathRules::Posix << "/home/" + QString(94, u'x') << QStringList{}
+        << QString(196, u'a') + ".pdf";
+}
+
+void DownloadFileNamesTest::pathRules()
+{
+    QFETCH(PathRules, rules);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, expected);
+    const DownloadNameLimit limit = downloadNameLimitIn(folder, rules);
+    const QString name =
+        freeDownloadFileNameAmong(safeDownloadFileName(QString(250, u'a') + ".pdf", limit),
+                                  {taken.cbegin(), taken.cend()}, limit)
+            .value_or("(none)");
+    QCOMPARE(name, expected);
+    if (rules == PathRules::Windows)
+        QVERIFY(folder.size() + 1 + name.size() + qsizetype(strlen(engineDownloadSuffix)) <=
+                longestWindowsPath);
 }
 
 void DownloadFileNamesTest::numberingHasAnEnd()

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // Characters that change how a name reads without being seen: bidi controls (a name like
@@ -59,42 +61,51 @@ qsizetype extensionStart(const QString &name)
 }
 
 // Whether a name fits both limits: Windows' code units and the bytes of Linux file systems.
-bool fits(const QString &name)
+bool fits(const QString &name, DownloadNameLimit limit)
 {
-    return name.size() <= longestDownloadFileName &&
-           name.toUtf8().size() <= longestDownloadFileNameBytes;
+    return name.size() <= limit.units && name.toUtf8().size() <= limit.bytes;
 }
 
 // `base`, cut where base + tail would not fit (never inside a surrogate pair, and then with no
 // dot or space at its end).
-QString fittedBase(const QString &base, const QString &tail)
+QString fittedBase(const QString &base, const QString &tail, DownloadNameLimit limit)
 {
-    if (fits(base + tail))
+    if (fits(base + tail, limit))
         return base;
-    QString cut = leftWhole(base, longestDownloadFileName - tail.size());
-    while (!cut.isEmpty() && !fits(cut + tail))
+    QString cut = leftWhole(base, limit.units - tail.size());
+    while (!cut.isEmpty() && !fits(cut + tail, limit))
         cut = leftWhole(cut, cut.size() - 1);
     trimDotsAndSpaces(cut);
     return cut;
 }
 
 // The name cut to fit, its extension kept where it is short against the limits.
-QString cutToFit(const QString &name)
+QString cutToFit(const QString &name, DownloadNameLimit limit)
 {
-    if (fits(name))
+    if (fits(name, limit))
         return name;
     const qsizetype dot = extensionStart(name);
-    const QString extension =
-        dot > 0 && name.size() - dot < longestDownloadFileName / 2 &&
-                name.mid(dot).toUtf8().size() < longestDownloadFileNameBytes / 2
-            ? name.mid(dot)
-            : QString();
-    return fittedBase(name.left(name.size() - extension.size()), extension) + extension;
+    const QString extension = dot > 0 && name.size() - dot < limit.units / 2 &&
+                                      name.mid(dot).toUtf8().size() < limit.bytes / 2
+                                  ? name.mid(dot)
+                                  : QString();
+    return fittedBase(name.left(name.size() - extension.size()), extension, limit) + extension;
 }
 
 } // namespace
 
-QString safeDownloadFileName(const QString &suggested)
+DownloadNameLimit downloadNameLimitIn(const QString &folder, PathRules rules)
+{
+    DownloadNameLimit limit;
+    if (rules == PathRules::Windows) {
+        const int room =
+            longestWindowsPath - int(folder.size()) - 1 - int(sizeof(engineDownloadSuffix) - 1);
+        limit.units = std::clamp(room, 1, limit.units);
+    }
+    return limit;
+}
+
+QString safeDownloadFileName(const QString &suggested, DownloadNameLimit limit)
 {
     // The last part of any path, whichever separator it uses.
     QString name = suggested.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
@@ -106,7 +117,7 @@ QString safeDownloadFileName(const QString &suggested)
         return QStringLiteral("download");
     if (isDeviceName(name))
         name.prepend(u'_');
-    name = cutToFit(name);
+    name = cutToFit(name, limit);
     return name.isEmpty() ? QStringLiteral("download") : name;
 }
 
@@ -118,12 +129,13 @@ QSet<QString> downloadFolderNames(const QString &folder)
 }
 
 std::optional<QString> freeDownloadFileName(const QString &folder, const QString &name,
-                                            const QSet<QString> &taken)
+                                            const QSet<QString> &taken, DownloadNameLimit limit)
 {
-    return freeDownloadFileNameAmong(name, downloadFolderNames(folder) | taken);
+    return freeDownloadFileNameAmong(name, downloadFolderNames(folder) | taken, limit);
 }
 
-std::optional<QString> freeDownloadFileNameAmong(const QString &name, const QSet<QString> &taken)
+std::optional<QString> freeDownloadFileNameAmong(const QString &name, const QSet<QString> &taken,
+                                                 DownloadNameLimit limit)
 {
     QSet<QString> used;
     for (const QString &entry : taken)
@@ -138,7 +150,7 @@ std::optional<QString> freeDownloadFileNameAmong(const QString &name, const QSet
     const QString base = name.left(name.size() - extension.size());
     for (int number = 1; number <= mostNumberedDownloadNames; ++number) {
         const QString suffix = QStringLiteral(" (%1)").arg(number);
-        const QString candidate = fittedBase(base, suffix + extension) + suffix + extension;
+        const QString candidate = fittedBase(base, suffix + extension, limit) + suffix + extension;
         if (isFree(candidate))
             return candidate;
     }

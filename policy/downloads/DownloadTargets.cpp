@@ -5,12 +5,13 @@
 
 std::optional<DownloadTarget> downloadTargetFor(const QString &suggested, quint32 id,
                                                 const QSet<QString> &taken,
-                                                AutomaticDownloads::Decision several)
+                                                AutomaticDownloads::Decision several,
+                                                DownloadNameLimit limit)
 {
     if (several == AutomaticDownloads::Decision::Refuse)
         return std::nullopt;
     const std::optional<QString> name =
-        freeDownloadFileNameAmong(safeDownloadFileName(suggested), taken);
+        freeDownloadFileNameAmong(safeDownloadFileName(suggested, limit), taken, limit);
     if (!name)
         return std::nullopt;
     DownloadTarget target{*name, {}, DownloadTarget::Question::None, isExecutableFileName(*name)};
@@ -21,7 +22,7 @@ std::optional<DownloadTarget> downloadTargetFor(const QString &suggested, quint3
     if (target.question == DownloadTarget::Question::None)
         return target;
     const std::optional<QString> partial = freeDownloadFileNameAmong(
-        QStringLiteral("Unconfirmed %1.crdownload").arg(id), taken | QSet<QString>{*name});
+        QStringLiteral("Unconfirmed %1.crdownload").arg(id), taken | QSet<QString>{*name}, limit);
     if (!partial)
         return std::nullopt;
     target.partialName = *partial;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "policy/downloads/AutomaticDownloads.h"
+#include "policy/downloads/DownloadFileNames.h"
 
 #include <QSet>
 #include <QString>
@@ -24,8 +25,9 @@ struct DownloadTarget {
 
 // The download `id` that its site calls `suggested`, cleaned to a safe name and numbered where
 // the name is among `taken` (the folder's names and those of the downloads under way);
-// `several`: what AutomaticDownloads decided for it. None where it is not to be saved (refused,
-// or no name is free).
+// `several`: what AutomaticDownloads decided for it; `limit`: how long a name may be in its
+// folder. None where it is not to be saved (refused, or no name is free).
 std::optional<DownloadTarget> downloadTargetFor(const QString &suggested, quint32 id,
                                                 const QSet<QString> &taken,
-                                                AutomaticDownloads::Decision several);
+                                                AutomaticDownloads::Decision several,
+                                                DownloadNameLimit limit = {});

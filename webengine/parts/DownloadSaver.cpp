@@ -70,7 +70,8 @@ void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
         taken << target.name << target.partialName;
     taken.remove(QString());
     const std::optional<DownloadTarget> decided =
-        downloadTargetFor(download->suggestedFileName(), download->id(), taken, decision);
+        downloadTargetFor(download->suggestedFileName(), download->id(), taken, decision,
+                          downloadNameLimitIn(folder, platformPathRules));
     if (!decided) {
         qCWarning(tarnwellLog, "No free name for a download in the Downloads folder");
         download->cancel();
@@ -206,7 +207,9 @@ void DownloadSaver::moveIntoPlace(QWebEngineDownloadRequest *download, const Tar
 {
     QString name = target.name;
     if (QFileInfo::exists(pathOf(name))) // taken from outside meanwhile
-        name = freeDownloadFileName(folder, name).value_or(QString());
+        name =
+            freeDownloadFileName(folder, name, {}, downloadNameLimitIn(folder, platformPathRules))
+                .value_or(QString());
     if (name.isEmpty() || !QFile::rename(pathOf(target.partialName), pathOf(name))) {
         qCWarning(tarnwellLog, "A kept download could not be given its name");
         return;
