@@ -33,6 +33,8 @@ private Q_SLOTS:
     void askedOnceAndKept_data();
     void askedOnceAndKept();
     void aFloodOfRequestsIsOneQuestion();
+    void dismissedQuestionIsNotAskedAgainUntilTheNextDocument_data();
+    void dismissedQuestionIsNotAskedAgainUntilTheNextDocument();
     void shownClickedAndWithdrawn();
     void otherPermissionsAreRefusedUnasked();
     void answerChangedFromTheContextMenu();
@@ -193,6 +195,50 @@ void EngineNotifications::aFloodOfRequestsIsOneQuestion()
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "answers.length").toInt(), 200, 15000);
     QCOMPARE(evaluate(screen.view, "answers.every(p => p == 'denied')").toBool(), true);
     QCOMPARE(visibleQuestions(), 0);
+}
+
+void EngineNotifications::dismissedQuestionIsNotAskedAgainUntilTheNextDocument_data()
+{
+    QTest::addColumn<bool>("escape"); // else the close box
+    QTest::newRow("Esc") << true;
+    QTest::newRow("the close box") << false;
+}
+
+// The user dismisses the question: the page's requests get a no and raise no question while
+// its document lasts; nothing is kept, and its next document may ask again.
+void EngineNotifications::dismissedQuestionIsNotAskedAgainUntilTheNextDocument()
+{
+    QFETCH(bool, escape);
+    const QString text = u"localhost:%1 wants to show notifications"_s.arg(server.port());
+    const QString request = u"Notification.requestPermission().then(p => probeResult = p)"_s;
+    ShownScreen screen(component, server.url("/notify.html"));
+    QVERIFY(screen.rebuiltTimes(1));
+    evaluate(screen.view, "window.probeResult = undefined; " + request);
+    QMessageBox *box = question(text);
+    QVERIFY(box);
+    if (escape)
+        QTest::keyClick(box, Qt::Key_Escape);
+    else
+        box->close();
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "String(window.probeResult)").toString(),
+                              u"denied"_s, 10000);
+    evaluate(screen.view, "window.answers = [];"
+                          "for (let i = 0; i < 20; ++i)"
+                          "  Notification.requestPermission().then(p => answers.push(p));");
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "answers.length").toInt(), 20, 10000);
+    QCOMPARE(visibleQuestions(), 0);
+    QCOMPARE(component.sitePermissions().kept(origin(), SitePermission::Notifications),
+             std::nullopt);
+
+    screen.view->reload();
+    QVERIFY(screen.rebuiltTimes(2));
+    QCOMPARE(evaluate(screen.view, "atLoad.notifications").toString(), u"default"_s);
+    evaluate(screen.view, request);
+    box = question(text);
+    QVERIFY(box);
+    press(box, u"Block"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "String(window.probeResult)").toString(),
+                              u"denied"_s, 10000);
 }
 
 // Shown by the desktop as plain text with the program's name and icon and the site; a click

@@ -38,6 +38,7 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
             pageDialogs->newDocument();
+            this->permissions->newDocument(this);
             return;
         }
         showsFormPostAnswer = !lastRequestWasPlainGet();

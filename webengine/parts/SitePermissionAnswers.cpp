@@ -4,7 +4,17 @@
 #include "policy/Askers.h"
 #include "webengine/parts/Questions.h"
 
+#include <QKeyEvent>
 #include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+// Set on a question the user dismissed (Esc, the close box) rather than answered.
+constexpr char dismissedProperty[] = "dismissed";
+
+} // namespace
 
 SitePermissionAnswers::SitePermissionAnswers(QString statePath)
     : file(std::move(statePath))
@@ -26,11 +36,17 @@ void SitePermissionAnswers::request(const QUrl &origin, const QList<SitePermissi
     case PermissionAnswer::Ask:
         break;
     }
-    // A question already open for the same permissions of the site: the request joins it and
-    // gets its answer, so that a page that asks again and again raises one question.
     QString key = origin.toString();
     for (SitePermission permission : needed)
         key += u'|' + QString::number(int(permission));
+    const QList<Dismissed> dismissed = dismissedFor.value(context);
+    if (std::any_of(dismissed.cbegin(), dismissed.cend(),
+                    [&key](const Dismissed &question) { return question.key == key; })) {
+        answer(false);
+        return;
+    }
+    // A question already open for the same permissions of the site: the request joins it and
+    // gets its answer, so that a page that asks again and again raises one question.
     if (const auto open = openQuestions.find(key); open != openQuestions.end()) {
         open->waiting.append({QPointer<QObject>(context), std::move(answer)});
         return;
@@ -51,21 +67,62 @@ void SitePermissionAnswers::request(const QUrl &origin, const QList<SitePermissi
             open->box->close();
     };
     connect(context, &QObject::destroyed, question.box, pageGone);
+    question.box->installEventFilter(this);
     connect(question.box, &QMessageBox::finished, this,
             [this, key, origin, needed, box = question.box, yes = question.yes] {
-                const QList<Waiting> waiting = openQuestions.take(key).waiting;
-                const bool allowed = box->clickedButton() == yes;
-                bool asked = false;
-                for (const Waiting &request : waiting) {
-                    if (!request.context)
-                        continue; // the page went before the user answered
-                    asked = true;
-                    request.answer(allowed);
-                }
-                if (asked)
-                    keep(origin, needed, allowed);
+                if (box->property(dismissedProperty).toBool())
+                    handleDismissed(key, origin, needed);
+                else
+                    handleAnswered(key, origin, needed, box->clickedButton() == yes);
             });
     question.box->open();
+}
+
+void SitePermissionAnswers::handleAnswered(const QString &key, const QUrl &origin,
+                                           const QList<SitePermission> &needed, bool allowed)
+{
+    bool asked = false;
+    for (const Waiting &request : openQuestions.take(key).waiting) {
+        if (!request.context)
+            continue; // the page went before the user answered
+        asked = true;
+        request.answer(allowed);
+    }
+    if (asked)
+        keep(origin, needed, allowed);
+}
+
+// A no for now that keeps nothing.
+void SitePermissionAnswers::handleDismissed(const QString &key, const QUrl &origin,
+                                            const QList<SitePermission> &needed)
+{
+    for (const Waiting &request : openQuestions.take(key).waiting) {
+        if (!request.context)
+            continue;
+        QObject *page = request.context;
+        if (!dismissedFor.contains(page))
+            connect(page, &QObject::destroyed, this, [this, page] { dismissedFor.remove(page); });
+        dismissedFor[page].append({key, origin, needed});
+        request.answer(false);
+    }
+}
+
+// The engine keeps the noes it was given for the dismissed questions: it is told again what is
+// kept, before the new document's scripts run.
+void SitePermissionAnswers::newDocument(QObject *context)
+{
+    for (const Dismissed &question : dismissedFor.take(context))
+        for (SitePermission permission : question.needed)
+            Q_EMIT answerChanged(question.origin, permission);
+}
+
+bool SitePermissionAnswers::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool escape = event->type() == QEvent::KeyPress &&
+                        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel);
+    if (escape || event->type() == QEvent::Close)
+        watched->setProperty(dismissedProperty, true);
+    return QObject::eventFilter(watched, event);
 }
 
 void SitePermissionAnswers::change(const QUrl &origin, SitePermission permission, bool allowed)

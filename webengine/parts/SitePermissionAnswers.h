@@ -22,11 +22,15 @@ class SitePermissionAnswers : public QObject {
 public:
     explicit SitePermissionAnswers(QString statePath);
 
-    // `answer` is told whether `origin` may have `needed`; never if `context` goes before the
-    // user answers. A request for what an open question asks joins it; the question goes with
-    // the last page that waits for it.
+    // `answer` is told whether `origin` may have `needed`; never if `context` (the page that
+    // asks) goes before the user answers. A request for what an open question asks joins it;
+    // the question goes with the last page that waits for it. A question the user dismissed
+    // (Esc, the close box) keeps nothing: it is a no for the pages that waited, and their
+    // further requests of it are refused unasked until their next document.
     void request(const QUrl &origin, const QList<SitePermission> &needed, QWidget *window,
                  QObject *context, std::function<void(bool)> answer);
+    // The page `context` shows a new document: what the user dismissed is asked again.
+    void newDocument(QObject *context);
 
     std::optional<bool> kept(const QUrl &origin, SitePermission permission) const
     {
@@ -42,8 +46,16 @@ Q_SIGNALS:
     // What is kept for `origin`'s `permission` changed: given, refused or forgotten.
     void answerChanged(const QUrl &origin, SitePermission permission);
 
+protected:
+    // Notes a question dismissed rather than answered.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void keep(const QUrl &origin, const QList<SitePermission> &needed, bool allowed);
+    void handleAnswered(const QString &key, const QUrl &origin, const QList<SitePermission> &needed,
+                        bool allowed);
+    void handleDismissed(const QString &key, const QUrl &origin,
+                         const QList<SitePermission> &needed);
     // Writes the answers whole, for the next run.
     void save();
 
@@ -60,4 +72,11 @@ private:
     StateFile file;
     SitePermissions permissions;
     QHash<QString, OpenQuestion> openQuestions; // by the site and the permissions asked
+    // The questions a page's document dismissed, by page, until its next document.
+    struct Dismissed {
+        QString key;
+        QUrl origin;
+        QList<SitePermission> needed;
+    };
+    QHash<QObject *, QList<Dismissed>> dismissedFor;
 };
