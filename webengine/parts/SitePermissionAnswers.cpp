@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -101,17 +102,23 @@ void SitePermissionAnswers::handleDismissed(const QString &key, const QUrl &orig
             continue;
         QObject *page = request.context;
         if (!dismissedFor.contains(page))
-            connect(page, &QObject::destroyed, this, [this, page] { dismissedFor.remove(page); });
+            connect(page, &QObject::destroyed, this, [this, page] {
+                newDocument(page);
+                dismissedFor.remove(page);
+            });
         dismissedFor[page].append({key, origin, needed});
         request.answer(false);
     }
 }
 
 // The engine keeps the noes it was given for the dismissed questions: it is told again what is
-// kept, before the new document's scripts run.
+// kept, before the new document's scripts run (or once the page has gone).
 void SitePermissionAnswers::newDocument(QObject *context)
 {
-    for (const Dismissed &question : dismissedFor.take(context))
+    const auto dismissed = dismissedFor.find(context);
+    if (dismissed == dismissedFor.end())
+        return;
+    for (const Dismissed &question : std::exchange(*dismissed, {}))
         for (SitePermission permission : question.needed)
             Q_EMIT answerChanged(question.origin, permission);
 }
