@@ -37,6 +37,7 @@ private Q_SLOTS:
     void history_data();
     void history();
     void oneWebViewForTheWholeRun();
+    void firstPageIsLaidOutAtTheViewsSize();
     void backButtonInARealWindow();
     void keyboardReachesTheBackButton();
     void bindingAnswersFromTheEventLoop();
@@ -214,6 +215,24 @@ void EngineScreen::oneWebViewForTheWholeRun()
 }
 
 // The road of a user: start, follow a link, press the bar's back button with the mouse.
+// A page that reads its size as it loads, first thing (a drawing that sizes its canvas): as
+// the window's first page it sees the view's size, start after start.
+void EngineScreen::firstPageIsLaidOutAtTheViewsSize()
+{
+    server.route("/sized.html", HttpResponse{200,
+                                             "text/html; charset=utf-8",
+                                             {},
+                                             "<!DOCTYPE html><html><head><script>"
+                                             "window.firstSize = innerWidth + 'x' + innerHeight;"
+                                             "</script></head><body>Sized</body></html>"});
+    for (int start = 0; start < 5; ++start) {
+        ShownScreen screen(component, server.url("/sized.html"));
+        QVERIFY(screen.rebuiltTimes(1));
+        QCOMPARE(evaluate(screen.view, "window.firstSize").toString(),
+                 u"%1x%2"_s.arg(screen.view->width()).arg(screen.view->height()));
+    }
+}
+
 void EngineScreen::backButtonInARealWindow()
 {
     WebViewPage page(component, server.url("/index.html"));

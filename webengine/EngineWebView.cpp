@@ -361,6 +361,32 @@ void EngineWebView::childEvent(QChildEvent *event)
         Qt::QueuedConnection);
 }
 
+void EngineWebView::loadWhenShown(const QUrl &address)
+{
+    firstAddress = address;
+    if (isVisible())
+        loadFirstPageSoon();
+}
+
+void EngineWebView::showEvent(QShowEvent *event)
+{
+    QWebEngineView::showEvent(event);
+    loadFirstPageSoon();
+}
+
+void EngineWebView::loadFirstPageSoon()
+{
+    if (firstAddress.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!firstAddress.isEmpty())
+                load(std::exchange(firstAddress, QUrl()));
+        },
+        Qt::QueuedConnection);
+}
+
 // The user is in one of the view's own parts (typing into the find box, in the downloads).
 bool EngineWebView::partHasFocus() const
 {

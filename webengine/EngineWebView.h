@@ -56,9 +56,13 @@ public:
     void closeWithoutAsking();
     // How many pages the view holds: the first and those opened from it.
     int pageCount() const;
+    // Loads the view's first page once the view is shown, from the event loop: its window is
+    // laid out by then, and a page that reads its size as it loads gets the view's own.
+    void loadWhenShown(const QUrl &address);
 
 protected:
     void childEvent(QChildEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     EnginePage *makePage();
@@ -67,6 +71,7 @@ private:
     void returnToOpener();
     void reportShownPage();
     void reportShownSite();
+    void loadFirstPageSoon();
     HistoryPosition historyPosition() const;
     void runQueued(QObject *context, const QString &name,
                    std::function<std::optional<QString>(EngineWebView &)> command,
@@ -109,6 +114,7 @@ private:
     // document (the position moves) from a replaceState() (it stays).
     HistoryPosition reportedPosition;
     QString reportedSite;         // the other site the screen was last told of
+    QUrl firstAddress;            // the first page's, until the view is shown
     bool documentLoading = false; // a load of a new document is under way
     bool focusPageOnLoad = true;
 
