@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLocale>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleHints>
@@ -53,9 +52,6 @@ MyApp::MyApp(const QUrl &startUrl)
     : page(component, startUrl)
     , rememberedWindow(&page, StateFile::pathFor(QStringLiteral("window.json")))
 {
-    // The program's own texts are US English. The engine has started by now and took the
-    // system's locale, so the pages' dates and numbers follow the user's language.
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // Ended from outside, the program closes as from its window's close box, but asks the page
     // nothing: the profile is written out and the process exits 0.
     QObject::connect(&endRequests, &EndRequests::endRequested, &page, [this] {

@@ -27,6 +27,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QNetworkProxy>
@@ -898,6 +899,9 @@ void EngineBrowser::runningDownloadIsCancelled()
     ShownScreen screen(component, server.url("/browser.html"));
     openBrowserPage(screen);
     evaluate(screen.view, "document.getElementById('download').href = '/endless-download'");
+    // The strip's words, its sizes too, are the program's own: US English whatever the
+    // system's language.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     clickElement(screen, "download");
     const auto panel = [&] { return overlay(screen.view, "Downloads"); };
     const auto button = [&](const QString &text) -> QPushButton * {
@@ -907,6 +911,14 @@ void EngineBrowser::runningDownloadIsCancelled()
         return nullptr;
     };
     QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->isVisible() && button("Cancel"), 15000);
+    const auto sizes = [&] {
+        for (QLabel *label : panel()->findChildren<QLabel *>())
+            if (label->text().contains(u" of "_s))
+                return label->text();
+        return QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(sizes(), u"195.31 KiB of 390.63 KiB"_s, 15000);
+    QLocale::setDefault(QLocale::system());
     button("Cancel")->click();
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {

@@ -1,5 +1,6 @@
 #include "webengine/parts/DownloadPanel.h"
 
+#include "core/TextLocale.h"
 #include "policy/downloads/DownloadFailures.h"
 #include "policy/downloads/ProgramFiles.h"
 
@@ -106,7 +107,7 @@ private:
 
     void update()
     {
-        const QLocale locale;
+        const QLocale locale = textLocale();
         cancel->setVisible(!hasEnded(download->state()));
         switch (download->state()) {
         case QWebEngineDownloadRequest::DownloadRequested:
