@@ -3,7 +3,7 @@
 set(CPACK_PACKAGE_NAME tarnwell)
 set(CPACK_PACKAGE_VENDOR "Tarnwell")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "The Tarnwell web application in a window of its own")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop window for the Tarnwell web application")
 set(CPACK_PACKAGE_CONTACT "Tarnwell Desktop <desktop@tarnwell.com>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://app.tarnwell.com/")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tarnwell")
@@ -53,24 +53,52 @@ if(WIN32)
     set(CPACK_PACKAGE_EXECUTABLES tarnwell Tarnwell)
     set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 elseif(UNIX AND NOT APPLE)
+    set(linux_packaging ${PROJECT_SOURCE_DIR}/packaging/linux)
+    set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/tarnwell)
     install(TARGETS tarnwell RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES packaging/linux/tarnwell.desktop
+    install(FILES ${linux_packaging}/tarnwell.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${linux_packaging}/com.tarnwell.Tarnwell.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     foreach(size 16 24 32 48 64 128 256 512)
         install(FILES assets/icons/tarnwell-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME tarnwell.png)
     endforeach()
+    install(FILES ${linux_packaging}/copyright DESTINATION ${doc_dir})
+
+    # The latest entry of the changelog and of the metainfo's releases is this version.
+    file(STRINGS ${linux_packaging}/changelog latest_change LIMIT_COUNT 1)
+    file(READ ${linux_packaging}/com.tarnwell.Tarnwell.metainfo.xml metainfo)
+    string(REGEX MATCH "<release version=\"[^\"]*\"" latest_release "${metainfo}")
+    if(NOT latest_change MATCHES "^tarnwell \\(${PROJECT_VERSION}\\) "
+            OR NOT latest_release STREQUAL "<release version=\"${PROJECT_VERSION}\"")
+        message(FATAL_ERROR "packaging/linux: the latest entry of the changelog and of the "
+            "metainfo's releases must be version ${PROJECT_VERSION}")
+    endif()
+
+    # The manual page, with this build's version and start address, and the changelog, both
+    # compressed as Debian wants them (gzip -9n: the most, with no name or time inside).
+    configure_file(${linux_packaging}/tarnwell.1 ${CMAKE_BINARY_DIR}/tarnwell.1 @ONLY)
+    add_custom_command(OUTPUT tarnwell.1.gz changelog.gz
+        COMMAND gzip -9n -c ${CMAKE_BINARY_DIR}/tarnwell.1 > tarnwell.1.gz
+        COMMAND gzip -9n -c ${linux_packaging}/changelog > changelog.gz
+        DEPENDS ${CMAKE_BINARY_DIR}/tarnwell.1 ${linux_packaging}/changelog
+        VERBATIM)
+    add_custom_target(package_documents ALL
+        DEPENDS ${CMAKE_BINARY_DIR}/tarnwell.1.gz ${CMAKE_BINARY_DIR}/changelog.gz)
+    install(FILES ${CMAKE_BINARY_DIR}/tarnwell.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${doc_dir})
 
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION web)
+    file(READ ${linux_packaging}/description.txt CPACK_PACKAGE_DESCRIPTION)
     # Library dependencies come from the binary (dpkg-shlibdeps); libqt6gui6 among them brings
-    # the X11 platform plugin. The engine's helper process is started at run time, so it is
-    # named here; Qt's Wayland plugin lets a Wayland session (GNOME, KDE) run the window
-    # natively instead of through XWayland.
+    # the X11 platform plugin, and Qt WebEngine's own entry brings its helper process
+    # (libqt6webenginecore6-bin), which is started at run time. Qt's Wayland plugin lets a
+    # Wayland session (GNOME, KDE) run the window natively instead of through XWayland.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin")
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 endif()
 

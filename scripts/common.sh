@@ -8,8 +8,8 @@ build_dir="${TARNWELL_BUILD_DIR:-$project_dir/build}"
 # into) and Qt WebEngine, libpsl (the Public Suffix
 # List), and what the tests run with
 # (a virtual X server, openssl and certutil for the throwaway test CA, and for the package
-# test dpkg-shlibdeps with the file command that CPack asks it through, and the desktop entry
-# check, pdftotext of poppler-utils, which reads the text of a printed page, Openbox, the
+# test dpkg-shlibdeps with the file command that CPack asks it through, lintian, and the checks
+# of the desktop entry and the AppStream metainfo, pdftotext of poppler-utils, which reads the text of a printed page, Openbox, the
 # window manager the window's own tests run under, and dbus-run-session of dbus-daemon, which
 # gives the engine tests a session bus of their own); for the spelling, Qt's dictionary converter
 # and the Hunspell dictionaries the program ships (cmake/Dictionaries.cmake).
@@ -17,6 +17,7 @@ packages=(
     build-essential cmake
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev libgl-dev libx11-dev libpsl-dev
     xvfb xauth libnss3-tools openssl fonts-dejavu-core dpkg-dev file desktop-file-utils
+    lintian appstream
     poppler-utils openbox dbus-daemon
     qt6-webengine-dev-tools hunspell-en-us hunspell-en-gb hunspell-de-de hunspell-fr-classical
     hunspell-es

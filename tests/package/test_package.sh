@@ -34,8 +34,19 @@ done
 recommends=$(dpkg-deb -f "$deb" Recommends)
 [[ "$recommends" == *qt6-wayland* ]] || fail "Recommends lacks qt6-wayland: $recommends"
 
+# Debian's own check: no error and no warning.
+lint=$(lintian --fail-on error,warning "$deb" 2> "$scratch/lintian.log") ||
+    fail "lintian: $lint $(cat "$scratch/lintian.log")"
+
 root="$scratch/root"
 dpkg -x "$deb" "$root"
+# What software centres list: valid (its warnings count too) and naming the desktop entry.
+metainfo="$root/usr/share/metainfo/com.tarnwell.Tarnwell.metainfo.xml"
+[ -f "$metainfo" ] || fail "no AppStream metainfo"
+validation=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "metainfo: $validation"
+grep -qF '<launchable type="desktop-id">tarnwell.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not name tarnwell.desktop"
+grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metainfo lacks release $version"
 # Its warnings count too (two main categories would show the entry twice in menus).
 validation=$(desktop-file-validate "$root/usr/share/applications/tarnwell.desktop" 2>&1) ||
     fail "desktop entry: $validation"
