@@ -52,6 +52,16 @@ if(WIN32)
     # A Start menu entry "Tarnwell" for bin/tarnwell.exe.
     set(CPACK_PACKAGE_EXECUTABLES tarnwell Tarnwell)
     set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+    # A 64-bit installer, as the program is: NSIS's default stub is 32-bit, which 64-bit Windows
+    # runs but a 64-bit Wine does not.
+    set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+    # The uninstaller removes the key of the install folder but would leave its parent, the
+    # vendor's key; it goes too where nothing else is in it.
+    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Tarnwell")
+    set(vendor_key "Software\\\\${CPACK_PACKAGE_VENDOR}")
+    set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+        "DeleteRegKey SHCTX '${vendor_key}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}'
+  DeleteRegKey /ifempty SHCTX '${vendor_key}'")
 elseif(UNIX AND NOT APPLE)
     set(linux_packaging ${PROJECT_SOURCE_DIR}/packaging/linux)
     set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/tarnwell)
