@@ -48,7 +48,7 @@ void MyApp::useLightLook()
     QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
-MyApp::MyApp(const QUrl &startUrl)
+MyApp::MyApp(const QUrl &startUrl, const std::optional<QUrl> &link)
     : page(component, startUrl)
     , rememberedWindow(&page, StateFile::pathFor(QStringLiteral("window.json")))
 {
@@ -66,10 +66,20 @@ MyApp::MyApp(const QUrl &startUrl)
     QApplication::setWindowIcon(icon);
 
     rememberedWindow.place(QSize(1280, 800));
+    // Before the window shows, the link takes the start address's place as the first load.
+    if (link)
+        component.openLink(*link);
     page.show();
 }
 
 void MyApp::showWindow()
 {
     bringToFront(page);
+}
+
+void MyApp::openLink(const std::optional<QUrl> &link)
+{
+    if (link)
+        component.openLink(*link);
+    showWindow();
 }

@@ -7,6 +7,8 @@
 
 #include <QUrl>
 
+#include <optional>
+
 // The application root: the window with its one screen.
 class MyApp {
 public:
@@ -18,10 +20,14 @@ public:
     // and download panel are drawn for it. Once the QApplication exists.
     static void useLightLook();
 
-    explicit MyApp(const QUrl &startUrl);
+    // `link`: where the window opens instead of the start address (a link of the service's).
+    explicit MyApp(const QUrl &startUrl, const std::optional<QUrl> &link = std::nullopt);
 
     // Brings the window to the front, for a second start that handed over to this one.
     void showWindow();
+    // Opens a link of the service's as a new page over the shown one, and brings the window to
+    // the front; with none, only the latter.
+    void openLink(const std::optional<QUrl> &link);
 
 private:
     // Members are destroyed in reverse order: the page and its view go before the profile, so

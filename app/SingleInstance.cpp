@@ -7,11 +7,15 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 
 namespace {
 
 const QByteArray showRequest = "show\n";
+const QByteArray openRequest = "open "; // followed by the link, percent-encoded, and a newline
 const QByteArray showAnswer = "shown\n";
+// No request is longer: a link of 2 KB whose every byte is percent-encoded, and the rest.
+constexpr qint64 longestRequest = 3 * 2048 + 16;
 
 // Named after the profile's folder, which is the user's own. On Unix the name is a socket file
 // in the user's runtime folder, which no other user can reach; on Windows a pipe that the
@@ -59,10 +63,18 @@ void SingleInstance::handleConnection()
     while (QLocalSocket *socket = server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-            if (!socket->canReadLine())
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > longestRequest)
+                    socket->disconnectFromServer();
                 return;
-            if (socket->readLine() == showRequest) {
+            }
+            const QByteArray request = socket->readLine(longestRequest);
+            if (request == showRequest) {
                 Q_EMIT showRequested();
+                socket->write(showAnswer);
+            } else if (request.startsWith(openRequest) && request.endsWith('\n')) {
+                Q_EMIT linkRequested(
+                    QUrl::fromPercentEncoding(request.mid(openRequest.size()).chopped(1)));
                 socket->write(showAnswer);
             }
             socket->disconnectFromServer();
@@ -72,14 +84,16 @@ void SingleInstance::handleConnection()
 
 // The running program may have just taken the lock and not be listening yet: ask again until
 // the time is up.
-bool SingleInstance::handOver(int timeoutMs)
+bool SingleInstance::handOver(const std::optional<QString> &link, int timeoutMs)
 {
+    const QByteArray request =
+        link ? openRequest + link->toUtf8().toPercentEncoding() + '\n' : showRequest;
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         QLocalSocket socket;
         socket.connectToServer(serverName);
         if (socket.waitForConnected(int(qMax<qint64>(1, deadline.remainingTime())))) {
-            socket.write(showRequest);
+            socket.write(request);
             while (!socket.canReadLine() &&
                    socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
             }

@@ -3,11 +3,14 @@
 #include <QLockFile>
 #include <QObject>
 
+#include <optional>
+
 class QLocalServer;
 
 // One program per profile. The first start holds a lock in the folder the profile lives in and
 // listens on a local server named after that folder; a later start finds the lock held, asks
-// the running program to show its window, and ends, before anything reaches the engine. A lock
+// the running program to show its window (or to open a link there), and ends, before anything
+// reaches the engine. A lock
 // left by a program that died (a crash, kill -9) is taken over: it never blocks a start.
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -18,12 +21,16 @@ public:
 
     // Whether this process is the one program of the profile.
     bool isFirst() const { return first; }
-    // For a later start: asks the running program to show its window; true once it answered.
-    bool handOver(int timeoutMs = 5000);
+    // For a later start: asks the running program to show its window, and to open `link` in
+    // it where one is given; true once it answered.
+    bool handOver(const std::optional<QString> &link = std::nullopt, int timeoutMs = 5000);
 
 Q_SIGNALS:
     // A later start asked this program to show its window.
     void showRequested();
+    // A later start asked this program to open a link in its window. It comes from another
+    // process of the user's, and is to be checked as any link given to the program.
+    void linkRequested(const QString &link);
 
 private:
     void handleConnection();

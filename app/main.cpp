@@ -1,14 +1,18 @@
 #include "StartUrl.h"
 #include "app/MyApp.h"
+#include "app/ProgramArguments.h"
 #include "app/SceneGraphSetup.h"
 #include "app/SingleInstance.h"
+#include "core/Logging.h"
+#include "policy/ServiceLinks.h"
 #include "webengine/parts/Spelling.h"
 
 #include <QApplication>
 
-int main(int, char *argv[])
+int main(int argc, char *argv[])
 {
     MyApp::prepareToolkit();
+    const QStringList arguments = programArguments(argc, argv);
 
     // The program takes no arguments: the toolkit gets the program name alone, so that nothing
     // on the command line reaches Qt or, behind --webEngineArgs, the engine. (On Windows Qt
@@ -17,17 +21,30 @@ int main(int, char *argv[])
     char *toolkitArgv[] = {argv[0], nullptr};
     QApplication application(toolkitArgc, toolkitArgv);
 
-    // A second start hands over to the program already running on the profile and ends before
-    // the engine starts.
+    // The one argument taken is a link of the service's (the desktop hands tarnwell: links to
+    // the program): the window opens there. Anything else only shows the window.
+    const QUrl service(QString::fromUtf8(startUrl));
+    const std::optional<QUrl> link = serviceLinkAddress(arguments, service);
+    if (!arguments.isEmpty() && !link)
+        qCWarning(tarnwellLog) << "Not opened, as it is no link of the service's:" << arguments;
+
+    // A second start hands over to the program already running on the profile (with its link)
+    // and ends before the engine starts.
     SingleInstance instance(MyApp::dataFolder());
     if (!instance.isFirst())
-        return instance.handOver() ? 0 : 1;
+        return instance.handOver(link ? std::optional(arguments.constFirst()) : std::nullopt) ? 0
+                                                                                              : 1;
 
     setUpSceneGraph();
     Spelling::useProgramDictionaries();
 
-    MyApp app(QUrl(QString::fromUtf8(startUrl)));
+    MyApp app(service, link);
     QObject::connect(&instance, &SingleInstance::showRequested, &instance,
                      [&app] { app.showWindow(); });
+    // The link comes from another process: it is checked again here.
+    QObject::connect(&instance, &SingleInstance::linkRequested, &instance,
+                     [&app, service](const QString &requested) {
+                         app.openLink(serviceLinkAddress({requested}, service));
+                     });
     return application.exec();
 }

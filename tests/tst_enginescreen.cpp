@@ -53,6 +53,8 @@ private Q_SLOTS:
     void quickBackPressesAcrossPagesAndEntries();
     void signInPopUpTellsItsOpenerAndCloses();
     void pageUnderneathIsABackgroundTab();
+    void linkOfTheServiceOpensInTheWindow_data();
+    void linkOfTheServiceOpensInTheWindow();
 
 private:
     // The screen on the opener page, loaded; the page's element `id` clicked with the mouse.
@@ -645,6 +647,47 @@ void EngineScreen::pageUnderneathIsABackgroundTab()
     };
     QTRY_VERIFY2_WITH_TIMEOUT(shownAndFocused(), qPrintable(listSince()), 15000);
     typeUntil(screen, [&] { return listSince().contains(u"key"_s); });
+}
+
+// A link handed to the program (a second start's, the desktop's): before the first page has
+// loaded it takes the start address's place; later it opens as a new page over the shown one,
+// whose unsaved work stays, and Back returns to it without loading it again.
+void EngineScreen::linkOfTheServiceOpensInTheWindow_data()
+{
+    QTest::addColumn<bool>("beforeTheFirstPage");
+    QTest::newRow("before the first page") << true;
+    QTest::newRow("over the shown page") << false;
+}
+
+void EngineScreen::linkOfTheServiceOpensInTheWindow()
+{
+    QFETCH(bool, beforeTheFirstPage);
+    ShownScreen screen(component, server.url("/index.html"));
+    if (beforeTheFirstPage) {
+        component.openLink(server.url("/page2.html?from=link"));
+        QVERIFY(screen.rebuiltTimes(1));
+        QCOMPARE(screen.view->url().toString(QUrl::RemoveScheme | QUrl::RemoveAuthority),
+                 u"/page2.html?from=link"_s);
+        QCOMPARE(server.requestCount("/index.html"), 0);
+        QCOMPARE(engineView(screen)->pageCount(), 1);
+        QVERIFY(!screen.page.canGoBack());
+        return;
+    }
+    QVERIFY(screen.rebuiltTimes(1));
+    evaluate(screen.view, "window.unsaved = 'draft'");
+    component.openLink(server.url("/page2.html?from=link"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        screen.view->url().toString(QUrl::RemoveScheme | QUrl::RemoveAuthority),
+        u"/page2.html?from=link"_s, 15000);
+    QCOMPARE(engineView(screen)->pageCount(), 2);
+    QTRY_VERIFY(screen.page.canGoBack());
+
+    screen.page.handleBackPressed();
+    QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().path(), u"/index.html"_s, 15000);
+    QCOMPARE(engineView(screen)->pageCount(), 1);
+    QCOMPARE(evaluate(screen.view, "window.unsaved").toString(), u"draft"_s);
+    QCOMPARE(server.requestCount("/index.html"), 1);
+    QTRY_VERIFY(!screen.page.canGoBack());
 }
 
 ENGINE_TEST_MAIN(EngineScreen)

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QUrlQuery>
@@ -41,6 +42,9 @@ private Q_SLOTS:
     void endedFromOutsideKeepsTheLogin();
     void secondStartHandsOver();
     void startsAfterTheFirstWasKilled();
+    void linkGivenAtTheStart_data();
+    void linkGivenAtTheStart();
+    void secondStartOpensItsLink();
     void argumentsAndVariablesOpenNoDebuggingPort();
     void drawsInEitherSceneGraph_data();
     void drawsInEitherSceneGraph();
@@ -79,6 +83,12 @@ void Program::initTestCase()
                             page.readAll()};
     });
     server.route("/secret", HttpResponse{200, "text/plain", {}, "secret"});
+    // The service's links lead here; the page reports as the start page does.
+    server.route("/inbox", [this](const HttpRequest &) {
+        QFile page(startPage);
+        page.open(QIODevice::ReadOnly);
+        return HttpResponse{200, "text/html; charset=utf-8", {}, page.readAll()};
+    });
     server.route("/report", HttpResponse{200, "image/gif", {}, {}});
 }
 
@@ -218,6 +228,71 @@ void Program::startsAfterTheFirstWasKilled()
     QProcess next;
     QVERIFY(!start(next).isEmpty());
     closeWindow(next);
+}
+
+// A link on the command line, as the desktop passes a tarnwell: link: the window opens there
+// instead of the start address, when it is one of the service's. (A table of every rule is
+// tst_servicelinks'.)
+void Program::linkGivenAtTheStart_data()
+{
+    const QString elsewhere = u"https://127.0.0.1:%1/inbox?x=1"_s.arg(programPort);
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("opened"); // the target the window loads first
+    QTest::newRow("a service link") << QStringList{u"tarnwell://inbox?x=2"_s} << u"/inbox?x=2"_s;
+    QTest::newRow("an address of the service")
+        << QStringList{u"https://localhost:%1/inbox?x=3"_s.arg(programPort)} << u"/inbox?x=3"_s;
+    QTest::newRow("another host") << QStringList{elsewhere} << u"/"_s;
+    QTest::newRow("two links") << QStringList{u"tarnwell://inbox"_s, u"tarnwell://inbox"_s}
+                               << u"/"_s;
+}
+
+void Program::linkGivenAtTheStart()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, opened);
+    QProcess program;
+    QVERIFY(!start(program, arguments).isEmpty());
+    const QList<HttpRequest> pages = server.requestsFor(opened.section(u'?', 0, 0));
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.constFirst().target.toString(), opened);
+    QCOMPARE(server.requestCount("/inbox") + server.requestCount("/"), 1);
+    closeWindow(program);
+}
+
+// A later start with a link hands it over and ends; the running program opens it over the
+// page it shows, which is not loaded again. A link that is not the service's only shows the
+// window, also when another process of the user's hands it over itself.
+void Program::secondStartOpensItsLink()
+{
+    QProcess first;
+    QVERIFY(!start(first).isEmpty());
+    const QStringList sockets =
+        QDir(environment.value("XDG_RUNTIME_DIR")).entryList({u"tarnwell-*"_s}, QDir::System);
+    QCOMPARE(sockets.size(), 1);
+    QLocalSocket peer;
+    peer.connectToServer(QDir(environment.value("XDG_RUNTIME_DIR")).filePath(sockets.first()));
+    QVERIFY(peer.waitForConnected(5000));
+    const QString elsewhere = u"https://127.0.0.1:%1/inbox?x=1"_s.arg(programPort);
+    peer.write("open " + elsewhere.toUtf8().toPercentEncoding() + "\n");
+    QTRY_VERIFY((peer.waitForReadyRead(50), peer.canReadLine()));
+    QCOMPARE(peer.readLine(), "shown\n");
+    const auto startAgain = [this](const QString &link) {
+        QProcess later;
+        later.setProcessEnvironment(environment);
+        later.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        later.start(TARNWELL_LOCAL_PROGRAM, {link});
+        return later.waitForFinished(10000) && later.exitStatus() == QProcess::NormalExit &&
+               later.exitCode() == 0;
+    };
+    QVERIFY(startAgain(elsewhere));
+    QVERIFY(startAgain(u"tarnwell://inbox?x=2"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/report"), 2, 15000);
+    const QList<HttpRequest> opened = server.requestsFor("/inbox");
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.constFirst().target.toString(), u"/inbox?x=2"_s);
+    QCOMPARE(server.requestCount("/"), 1);
+    QCOMPARE(first.state(), QProcess::Running);
+    closeWindow(first);
 }
 
 void Program::argumentsAndVariablesOpenNoDebuggingPort()

@@ -255,13 +255,33 @@ void EngineWebView::closeWithoutAsking()
 // The new window becomes a real page of the engine, shown on top of the one that opened it.
 void EngineWebView::handleNewPageRequested(EnginePage *opener, QWebEngineNewWindowRequest &request)
 {
-    const PageStackStep step = pageStackStep(PageStackEvent::NewPageOpened, pages->facts());
     EnginePage *page = makePage();
     page->openNewWindow(request, opener->url());
+    pushPage(page);
+}
+
+void EngineWebView::pushPage(EnginePage *page)
+{
+    const PageStackStep step = pageStackStep(PageStackEvent::NewPageOpened, pages->facts());
     pages->push(page);
     if (step == PageStackStep::PushDroppingOldest)
         pages->dropOldest();
     showPage(page);
+}
+
+void EngineWebView::openLink(const QUrl &address)
+{
+    if (!firstAddress.isEmpty()) {
+        firstAddress = address;
+        return;
+    }
+    shownPage()->dialogLoop()->afterDialogs(this, [this, address] {
+        if (closeGuard->isAsking())
+            return;
+        EnginePage *page = makePage();
+        page->load(address);
+        pushPage(page);
+    });
 }
 
 // A sign-in pop-up: a page of the same rules in a window of its own, over this one.

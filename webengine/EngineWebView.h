@@ -59,6 +59,10 @@ public:
     // Loads the view's first page once the view is shown, from the event loop: its window is
     // laid out by then, and a page that reads its size as it loads gets the view's own.
     void loadWhenShown(const QUrl &address);
+    // A link given to the program: until the first page has been loaded, it is loaded in its
+    // place; after that it opens as a new page over the shown one (the pages underneath keep
+    // what they hold, and Back returns to them), once the shown page's dialogs have ended.
+    void openLink(const QUrl &address);
 
 protected:
     void childEvent(QChildEvent *event) override;
@@ -82,6 +86,7 @@ private:
     void handleLoadingChanged(const QWebEngineLoadingInfo &info);
     void handleUrlChanged();
     void handleNewPageRequested(EnginePage *opener, QWebEngineNewWindowRequest &request);
+    void pushPage(EnginePage *page);
     void handlePopUpRequested(EnginePage *opener, QWebEngineNewWindowRequest &request);
     void handlePageAskedToClose(EnginePage *page);
     void closePage(EnginePage *page);

@@ -67,6 +67,13 @@ void EngineWebViewComponent::closeWithoutAsking()
             view->closeWithoutAsking();
 }
 
+void EngineWebViewComponent::openLink(const QUrl &address)
+{
+    views.removeAll(nullptr);
+    if (!views.isEmpty())
+        views.constFirst()->openLink(address);
+}
+
 // The page that sent it is among the main window's; the window comes to the front as it was.
 void EngineWebViewComponent::showWindowOf(const QUrl &)
 {

@@ -36,6 +36,8 @@ public:
 
     // The program ends from outside: the windows of the views close without asking their pages.
     void closeWithoutAsking();
+    // A link of the service's opens in the first view (see EngineWebView::openLink).
+    void openLink(const QUrl &address);
 
 private:
     // A notification was clicked: the window comes to the front.
