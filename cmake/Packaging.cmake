@@ -55,12 +55,21 @@ if(WIN32)
     # A 64-bit installer, as the program is: NSIS's default stub is 32-bit, which 64-bit Windows
     # runs but a 64-bit Wine does not.
     set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-    # The uninstaller removes the key of the install folder but would leave its parent, the
-    # vendor's key; it goes too where nothing else is in it.
+    # The handler of the service's links (tarnwell:), for the user or the machine as the
+    # program is installed (SHCTX), starting the installed program with the link. The
+    # uninstaller takes it away, and the key of the install folder with its parent, the
+    # vendor's key, which it would leave (that one only where nothing else is in it). A double
+    # quote is written \\\" here, as CPack writes the value into its configuration as it is.
     set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Tarnwell")
+    set(link_key "Software\\\\Classes\\\\tarnwell")
+    set(installed_program "$INSTDIR\\\\bin\\\\tarnwell.exe")
     set(vendor_key "Software\\\\${CPACK_PACKAGE_VENDOR}")
-    set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
-        "DeleteRegKey SHCTX '${vendor_key}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}'
+    set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "WriteRegStr SHCTX '${link_key}' '' 'URL:Tarnwell'
+  WriteRegStr SHCTX '${link_key}' 'URL Protocol' ''
+  WriteRegStr SHCTX '${link_key}\\\\DefaultIcon' '' '\\\"${installed_program}\\\",0'
+  WriteRegStr SHCTX '${link_key}\\\\shell\\\\open\\\\command' '' '\\\"${installed_program}\\\" \\\"%1\\\"'")
+    set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey SHCTX '${link_key}'
+  DeleteRegKey SHCTX '${vendor_key}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}'
   DeleteRegKey /ifempty SHCTX '${vendor_key}'")
 elseif(UNIX AND NOT APPLE)
     set(linux_packaging ${PROJECT_SOURCE_DIR}/packaging/linux)

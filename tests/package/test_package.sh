@@ -51,7 +51,10 @@ grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metainfo lacks
 validation=$(desktop-file-validate "$root/usr/share/applications/tarnwell.desktop" 2>&1) ||
     fail "desktop entry: $validation"
 [ -z "$validation" ] || fail "desktop entry: $validation"
-grep -qx 'Exec=tarnwell' "$root/usr/share/applications/tarnwell.desktop" || fail "Exec"
+# It hands the program the links of the service (tarnwell:), which the desktop passes to it.
+grep -qx 'Exec=tarnwell %u' "$root/usr/share/applications/tarnwell.desktop" || fail "Exec"
+grep -qx 'MimeType=x-scheme-handler/tarnwell;' "$root/usr/share/applications/tarnwell.desktop" ||
+    fail "the desktop entry does not take tarnwell: links"
 grep -qx 'Icon=tarnwell' "$root/usr/share/applications/tarnwell.desktop" || fail "Icon"
 for size in 16 32 48 64 128 256; do
     icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/tarnwell.png"
