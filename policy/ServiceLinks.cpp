@@ -55,10 +55,9 @@ std::optional<QUrl> serviceLinkAddress(const QStringList &arguments, const QUrl 
     if (link.startsWith(QLatin1Char('-')) || link.toUtf8().size() > longestLink ||
         hasHiddenCharacters(link) || hasHiddenCharacters(QUrl::fromPercentEncoding(link.toUtf8())))
         return std::nullopt;
-    std::optional<QUrl> address = addressOfServiceLink(link, service);
-    if (!address && link.startsWith(QLatin1String("https:"), Qt::CaseInsensitive))
-        address = QUrl(link);
-    if (!address || !isOnOrigin(*address, service))
+    // A service link, else an address as it is: either only on the service's origin.
+    const QUrl address = addressOfServiceLink(link, service).value_or(QUrl(link));
+    if (!isOnOrigin(address, service))
         return std::nullopt;
     return address;
 }
