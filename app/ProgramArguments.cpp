@@ -1,7 +1,7 @@
 #include "app/ProgramArguments.h"
 
 #ifdef Q_OS_WIN
-#include <qt_windows.h>
+#include <QtCore/qt_windows.h>
 
 #include <shellapi.h>
 #endif
