@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/EndRequests.h"
+#include "app/ProgramTray.h"
 #include "app/RememberedWindow.h"
 #include "screen/WebViewPage.h"
 #include "webengine/EngineWebViewComponent.h"
@@ -37,4 +38,5 @@ private:
     EngineWebViewComponent component;
     WebViewPage page;
     RememberedWindow rememberedWindow;
+    ProgramTray tray;
 };

@@ -5,6 +5,10 @@
 #include "support/ProcessTree.h"
 #include "support/TestHttpsServer.h"
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +25,92 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const quint16 programPort = TARNWELL_LOCAL_PORT; // the test copy of the program opens this port
+
+// An entry of a tray icon's menu, as the desktop's tray reads it over D-Bus.
+struct TrayMenuEntry {
+    int id = 0;
+    QString label;
+    int toggleState = -1; // 1 checked, 0 not, -1 no check box
+};
+
+QDBusMessage trayCall(const QString &service, const QString &path, const QString &interface,
+                      const QString &method, const QVariantList &arguments = {})
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
+    call.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
+}
+
+// The menu of the tray icon of `service`, read as a tray reads it (com.canonical.dbusmenu).
+QList<TrayMenuEntry> trayMenu(const QString &service)
+{
+    const QDBusMessage menuPath =
+        trayCall(service, u"/StatusNotifierItem"_s, u"org.freedesktop.DBus.Properties"_s, u"Get"_s,
+                 {u"org.kde.StatusNotifierItem"_s, u"Menu"_s});
+    if (menuPath.type() != QDBusMessage::ReplyMessage)
+        return {};
+    const QString path = menuPath.arguments()
+                             .constFirst()
+                             .value<QDBusVariant>()
+                             .variant()
+                             .value<QDBusObjectPath>()
+                             .path();
+    const QDBusMessage reply = trayCall(service, path, u"com.canonical.dbusmenu"_s, u"GetLayout"_s,
+                                        {0, -1, QStringList()});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)
+        return {};
+    QList<TrayMenuEntry> entries;
+    const QDBusArgument layout = reply.arguments().at(1).value<QDBusArgument>();
+    int rootId = 0;
+    QVariantMap rootProperties;
+    layout.beginStructure();
+    layout >> rootId >> rootProperties;
+    layout.beginArray();
+    while (!layout.atEnd()) {
+        QDBusVariant child;
+        layout >> child;
+        const QDBusArgument item = child.variant().value<QDBusArgument>();
+        TrayMenuEntry entry;
+        QVariantMap properties;
+        item.beginStructure();
+        item >> entry.id >> properties;
+        item.beginArray();
+        while (!item.atEnd()) {
+            QDBusVariant grandchild;
+            item >> grandchild;
+        }
+        item.endArray();
+        item.endStructure();
+        entry.label = properties.value(u"label"_s).toString();
+        entry.toggleState = properties.value(u"toggle-state"_s, -1).toInt();
+        if (!entry.label.isEmpty())
+            entries.append(entry);
+    }
+    layout.endArray();
+    layout.endStructure();
+    return entries;
+}
+
+// Clicks the entry of the tray icon's menu labelled `label`, as the desktop's tray does.
+bool clickTrayMenu(const QString &service, const QString &label)
+{
+    const QDBusMessage menuPath =
+        trayCall(service, u"/StatusNotifierItem"_s, u"org.freedesktop.DBus.Properties"_s, u"Get"_s,
+                 {u"org.kde.StatusNotifierItem"_s, u"Menu"_s});
+    const QString path = menuPath.arguments()
+                             .value(0)
+                             .value<QDBusVariant>()
+                             .variant()
+                             .value<QDBusObjectPath>()
+                             .path();
+    for (const TrayMenuEntry &entry : trayMenu(service)) {
+        if (entry.label == label)
+            return trayCall(service, path, u"com.canonical.dbusmenu"_s, u"Event"_s,
+                            {entry.id, u"clicked"_s, QVariant::fromValue(QDBusVariant(0)), 0u})
+                       .type() == QDBusMessage::ReplyMessage;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -45,6 +135,7 @@ private Q_SLOTS:
     void linkGivenAtTheStart_data();
     void linkGivenAtTheStart();
     void secondStartOpensItsLink();
+    void trayKeepsTheProgramRunning();
     void argumentsAndVariablesOpenNoDebuggingPort();
     void drawsInEitherSceneGraph_data();
     void drawsInEitherSceneGraph();
@@ -293,6 +384,72 @@ void Program::secondStartOpensItsLink()
     QCOMPARE(server.requestCount("/"), 1);
     QCOMPARE(first.state(), QProcess::Running);
     closeWindow(first);
+}
+
+// On a desktop with a tray: the icon's menu; with "Keep running in the tray when closed" on, the
+// close box hides the window and the program runs on, a click on the icon brings the window
+// back, and "Quit" ends the program. The choice is there at the next start. (Without a tray, as
+// in the other tests here, the close box ends the program.)
+void Program::trayKeepsTheProgramRunning()
+{
+    QProcess tray;
+    tray.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tray.start(TARNWELL_TRAY_HOST);
+    QVERIFY(tray.waitForReadyRead(10000));
+    QCOMPARE(tray.readLine(), "ready\n");
+    const auto itemOf = [&tray] {
+        if (!QTest::qWaitFor([&tray] { return tray.canReadLine(); }, 15000))
+            return QString();
+        return QString::fromUtf8(tray.readLine()).trimmed().section(u' ', 1);
+    };
+    const auto quitFromTheTray = [](QProcess &program, const QString &item) {
+        QVERIFY(clickTrayMenu(item, u"Quit"_s));
+        QVERIFY(program.waitForFinished(15000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    };
+    // Whether the window is on screen; where it is, its close box is pressed.
+    const auto windowShows = [] {
+        return QProcess::execute(TARNWELL_CLOSE_WINDOW, {"Tarnwell"}) == 0;
+    };
+    const auto windowHidden = [&windowShows] { return !windowShows(); };
+    const QString keepRunning = u"Keep running in the tray when closed"_s;
+    {
+        QProcess program;
+        QVERIFY(!start(program).isEmpty());
+        const QString item = itemOf();
+        QVERIFY(!item.isEmpty());
+        QList<TrayMenuEntry> menu;
+        QTRY_VERIFY((menu = trayMenu(item)).size() == 3);
+        QCOMPARE(menu.at(0).label, u"Show Tarnwell"_s);
+        QCOMPARE(menu.at(1).label, keepRunning);
+        QCOMPARE(menu.at(1).toggleState, 0);
+        QCOMPARE(menu.at(2).label, u"Quit"_s);
+
+        QVERIFY(clickTrayMenu(item, keepRunning));
+        QTRY_COMPARE(trayMenu(item).value(1).toggleState, 1);
+        QVERIFY(windowShows()); // closed with the close box: hidden
+        QVERIFY(QTest::qWaitFor(windowHidden, 15000));
+        QTest::qWait(1000);
+        QCOMPARE(program.state(), QProcess::Running);
+        QCOMPARE(server.requestCount("/"), 1);
+
+        QCOMPARE(trayCall(item, u"/StatusNotifierItem"_s, u"org.kde.StatusNotifierItem"_s,
+                          u"Activate"_s, {0, 0})
+                     .type(),
+                 QDBusMessage::ReplyMessage);
+        QVERIFY(QTest::qWaitFor(windowShows, 15000)); // shown again, hidden by the close box
+        QVERIFY(QTest::qWaitFor(windowHidden, 15000));
+        QCOMPARE(server.requestCount("/"), 1); // the page stayed as it was
+        quitFromTheTray(program, item);
+    }
+    QProcess program;
+    QVERIFY(!start(program).isEmpty());
+    const QString item = itemOf();
+    QTRY_COMPARE(trayMenu(item).value(1).toggleState, 1);
+    quitFromTheTray(program, item);
+    tray.kill();
+    tray.waitForFinished();
 }
 
 void Program::argumentsAndVariablesOpenNoDebuggingPort()

@@ -1,0 +1,78 @@
+#include "app/ProgramTray.h"
+
+#include "core/ProductName.h"
+#include "screen/WindowFront.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QJsonObject>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+namespace {
+
+const QString keepRunningKey = QStringLiteral("keepRunningInTray");
+
+} // namespace
+
+ProgramTray::ProgramTray(QWidget *window, QString statePath, std::function<void()> quit)
+    : window(window)
+    , state(std::move(statePath))
+    , quit(std::move(quit))
+{
+}
+
+void ProgramTray::show()
+{
+    if (icon || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    menu = new QMenu(window);
+    QAction *show = menu->addAction(tr("Show %1").arg(productName()));
+    connect(show, &QAction::triggered, this, [this] { bringToFront(*this->window); });
+    keepRunning = menu->addAction(tr("Keep running in the tray when closed"));
+    keepRunning->setCheckable(true);
+    keepRunning->setChecked(state.read().value(keepRunningKey).toBool(false));
+    connect(keepRunning, &QAction::toggled, this, [this](bool on) {
+        QJsonObject kept = state.read();
+        kept.insert(keepRunningKey, on);
+        state.write(kept);
+    });
+    menu->addSeparator();
+    connect(menu->addAction(tr("Quit")), &QAction::triggered, this, [this] {
+        bringToFront(*this->window);
+        this->quit();
+    });
+
+    icon = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    icon->setToolTip(productName());
+    icon->setContextMenu(menu);
+    connect(icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+        if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick)
+            bringToFront(*this->window);
+    });
+    icon->show();
+    window->installEventFilter(this);
+}
+
+// The close box (the desktop's close, which is spontaneous), with the program kept running: the
+// window hides as it is. The program's own closes (Quit, an end from outside, the close once the
+// pages agreed) go on.
+bool ProgramTray::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != window)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Close && event->spontaneous() && keepRunning->isChecked()) {
+        event->ignore();
+        keptRunning.emplace();
+        window->hide();
+        return true;
+    }
+    // Once the window is on screen again: during its show event it is not yet, and letting go
+    // then would end the program as one without a window.
+    if (event->type() == QEvent::Show && keptRunning)
+        QMetaObject::invokeMethod(
+            this, [this] { keptRunning.reset(); }, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
