@@ -30,7 +30,7 @@ void MyApp::prepareToolkit()
     QCoreApplication::setApplicationName(productName());
     QCoreApplication::setApplicationVersion(QStringLiteral(TARNWELL_VERSION));
     // Ties the window to the installed desktop entry (its name and icon in the desktop's menu).
-    QGuiApplication::setDesktopFileName(QStringLiteral("tarnwell"));
+    QGuiApplication::setDesktopFileName(desktopEntryName());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
@@ -61,6 +61,13 @@ MyApp::MyApp(const QUrl &startUrl, const std::optional<QUrl> &link)
         // A window hidden in the tray ends no program by its close.
         QCoreApplication::quit();
     });
+
+    // The service's unread count, on the launcher's entry and in the tray icon's tooltip.
+    QObject::connect(&component.unreadCount(), &UnreadBadge::changed, &launcherCount,
+                     [this](const UnreadCount &count) {
+                         launcherCount.show(count);
+                         tray.showUnreadCount(count);
+                     });
 
     useLightLook();
     QIcon icon;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/EndRequests.h"
+#include "app/LauncherCount.h"
 #include "app/ProgramTray.h"
 #include "app/RememberedWindow.h"
 #include "screen/WebViewPage.h"
@@ -35,6 +36,8 @@ private:
     // that the engine writes out what it keeps for the profile; the ends from outside are
     // watched until all of that is done, so that a second signal cannot cut it short.
     EndRequests endRequests;
+    // Cleared at the end, after the views have gone.
+    LauncherCount launcherCount;
     EngineWebViewComponent component;
     WebViewPage page;
     RememberedWindow rememberedWindow;

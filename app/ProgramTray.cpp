@@ -15,6 +15,15 @@ namespace {
 
 const QString keepRunningKey = QStringLiteral("keepRunningInTray");
 
+QString toolTipFor(const UnreadCount &count)
+{
+    if (count.shown)
+        return QObject::tr("%1 (%2 unread)").arg(productName()).arg(count.count);
+    if (count.marked)
+        return QObject::tr("%1 (something new)").arg(productName());
+    return productName();
+}
+
 } // namespace
 
 ProgramTray::ProgramTray(QWidget *window, QString statePath, std::function<void()> quit)
@@ -46,7 +55,7 @@ void ProgramTray::show()
     });
 
     icon = new QSystemTrayIcon(QApplication::windowIcon(), this);
-    icon->setToolTip(productName());
+    icon->setToolTip(toolTipFor(unread));
     icon->setContextMenu(menu);
     connect(icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
         if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick)
@@ -75,4 +84,11 @@ bool ProgramTray::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(
             this, [this] { keptRunning.reset(); }, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
+}
+
+void ProgramTray::showUnreadCount(const UnreadCount &count)
+{
+    unread = count;
+    if (icon)
+        icon->setToolTip(toolTipFor(unread));
 }

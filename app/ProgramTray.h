@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/StateFile.h"
+#include "policy/UnreadCount.h"
 
 #include <QEventLoopLocker>
 #include <QObject>
@@ -31,6 +32,8 @@ public:
     // Shows the icon with the program's window icon, where the desktop has a tray.
     void show();
 
+    // The service's unread count, in the icon's tooltip.
+    void showUnreadCount(const UnreadCount &count);
     // Whether the desktop has a tray, so that the icon is shown.
     bool isShown() const { return icon != nullptr; }
 
@@ -44,6 +47,7 @@ private:
     QSystemTrayIcon *icon = nullptr;
     QMenu *menu = nullptr;
     QAction *keepRunning = nullptr;
+    UnreadCount unread;
     // While the window is hidden in the tray: the program does not end when a dialog of a page
     // (the only window left) closes.
     std::optional<QEventLoopLocker> keptRunning;

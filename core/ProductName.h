@@ -7,3 +7,10 @@ inline QString productName()
 {
     return QStringLiteral("Tarnwell");
 }
+
+// The name of the program's desktop entry (tarnwell.desktop), which ties its windows, its
+// notifications and its launcher entry to the installed program.
+inline QString desktopEntryName()
+{
+    return QStringLiteral("tarnwell");
+}

@@ -114,6 +114,23 @@ bool clickTrayMenu(const QString &service, const QString &label)
 
 } // namespace
 
+// Hears the launcher entry's updates on the session bus, as a dock does.
+class LauncherListener : public QObject {
+    Q_OBJECT
+
+public:
+    QStringList updates; // "APP count N visible B urgent B"
+
+public Q_SLOTS:
+    void update(const QString &app, const QVariantMap &properties)
+    {
+        updates.append(u"%1 count %2 visible %3 urgent %4"_s.arg(
+            app, properties.value(u"count"_s).toString(),
+            properties.value(u"count-visible"_s).toString(),
+            properties.value(u"urgent"_s).toString()));
+    }
+};
+
 class Program : public QObject {
     Q_OBJECT
 
@@ -136,6 +153,7 @@ private Q_SLOTS:
     void linkGivenAtTheStart();
     void secondStartOpensItsLink();
     void trayKeepsTheProgramRunning();
+    void unreadCountReachesTheLauncher();
     void argumentsAndVariablesOpenNoDebuggingPort();
     void drawsInEitherSceneGraph_data();
     void drawsInEitherSceneGraph();
@@ -174,6 +192,12 @@ void Program::initTestCase()
                             page.readAll()};
     });
     server.route("/secret", HttpResponse{200, "text/plain", {}, "secret"});
+    for (const QString &path : {u"/unread-foreign.html"_s, u"/unread-frame.html"_s})
+        server.route(path, [path](const HttpRequest &) {
+            QFile page(u":/fixtures"_s + path);
+            page.open(QIODevice::ReadOnly);
+            return HttpResponse{200, "text/html; charset=utf-8", {}, page.readAll()};
+        });
     // The service's links lead here; the page reports as the start page does.
     server.route("/inbox", [this](const HttpRequest &) {
         QFile page(startPage);
@@ -440,16 +464,62 @@ void Program::trayKeepsTheProgramRunning()
                  QDBusMessage::ReplyMessage);
         QVERIFY(QTest::qWaitFor(windowShows, 15000)); // shown again, hidden by the close box
         QVERIFY(QTest::qWaitFor(windowHidden, 15000));
+        QVERIFY(clickTrayMenu(item, u"Show Tarnwell"_s));
+        QVERIFY(QTest::qWaitFor(windowShows, 15000));
+        QVERIFY(QTest::qWaitFor(windowHidden, 15000));
         QCOMPARE(server.requestCount("/"), 1); // the page stayed as it was
         quitFromTheTray(program, item);
     }
-    QProcess program;
-    QVERIFY(!start(program).isEmpty());
-    const QString item = itemOf();
-    QTRY_COMPARE(trayMenu(item).value(1).toggleState, 1);
-    quitFromTheTray(program, item);
+    {
+        server.clearRequests();
+        QProcess program;
+        QVERIFY(!start(program).isEmpty());
+        const QString item = itemOf();
+        QTRY_COMPARE(trayMenu(item).value(1).toggleState, 1);
+        quitFromTheTray(program, item);
+    }
+    // The tray goes: the choice kept is of no use, and the close box ends the program.
     tray.kill();
     tray.waitForFinished();
+    server.clearRequests();
+    QProcess program;
+    QVERIFY(!start(program).isEmpty());
+    closeWindow(program);
+}
+
+// The service's unread count reaches the launcher's entry: its own badge (a number, a mark; 0 or
+// a clear hands back to the title), else the count in its title, on a change only; a frame of
+// another site in it and a page of another site set nothing; the end of the program clears it.
+void Program::unreadCountReachesTheLauncher()
+{
+    LauncherListener launcher;
+    // QtDBus connects to a bus's signals only by the slot's signature.
+    QVERIFY(QDBusConnection::sessionBus().connect(
+        QString(), QString(), u"com.canonical.Unity.LauncherEntry"_s, u"Update"_s, &launcher,
+        SLOT(update(QString, QVariantMap))));
+    startPage = u":/fixtures/unread.html"_s;
+    QProcess program;
+    const QUrlQuery report = start(program);
+    QCOMPARE(report.queryItemValue("step"), u"service"_s);
+    QCOMPARE(report.queryItemValue("refused"), u"yes"_s);
+    QCOMPARE(report.queryItemValue("left"), u"false"_s); // nothing of the bridge on the page
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount("/report"), 3, 15000);
+    QCOMPARE(QUrlQuery(server.requestsFor("/report").constLast().target).queryItemValue("step"),
+             u"back"_s);
+    closeWindow(program);
+    const QString app = u"application://tarnwell.desktop"_s;
+    const QStringList expected{
+        app + u" count 5 visible true urgent false"_s,  // setAppBadge(5) as the page is read
+        app + u" count 0 visible false urgent true"_s,  // setAppBadge()
+        app + u" count 6 visible true urgent false"_s,  // setAppBadge(0): the title
+        app + u" count 7 visible true urgent false"_s,  // setAppBadge(7)
+        app + u" count 6 visible true urgent false"_s,  // clearAppBadge(): the title
+        app + u" count 8 visible true urgent false"_s,  // setAppBadge(8)
+        app + u" count 0 visible false urgent false"_s, // another site
+        app + u" count 3 visible true urgent false"_s,  // back on the service: its title
+        app + u" count 0 visible false urgent false"_s, // the end
+    };
+    QTRY_COMPARE(launcher.updates, expected);
 }
 
 void Program::argumentsAndVariablesOpenNoDebuggingPort()

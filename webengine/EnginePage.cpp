@@ -5,6 +5,7 @@
 #include "policy/NavigationPolicy.h"
 #include "policy/UserActivity.h"
 #include "webengine/PageRequests.h"
+#include "webengine/parts/AppBadgeBridge.h"
 #include "webengine/parts/DialogLoop.h"
 #include "webengine/parts/PageDialogs.h"
 #include "webengine/parts/SitePermissionAnswers.h"
@@ -29,6 +30,7 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
     , pageRequests(new PageRequests(this))
     , loop(new DialogLoop(this))
     , pageDialogs(new PageDialogs(this, loop))
+    , badgeBridge(new AppBadgeBridge(this))
     , permissions(permissions)
 {
     setUrlRequestInterceptor(pageRequests);
@@ -123,6 +125,14 @@ void EnginePage::openNewWindow(QWebEngineNewWindowRequest &request, const QUrl &
                           openerAddress = documentOrigin;
                           Q_EMIT madeByKnown();
                       });
+}
+
+void EnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                          const QString &message, int lineNumber,
+                                          const QString &sourceID)
+{
+    if (!badgeBridge->take(message))
+        QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
 }
 
 // The engine wants each answer before its call returns: the dialogs wait in an event loop of

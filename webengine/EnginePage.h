@@ -9,6 +9,7 @@
 #include <QWebEnginePermission>
 #endif
 
+class AppBadgeBridge;
 class DialogLoop;
 class PageRequests;
 class UserActivity;
@@ -57,6 +58,9 @@ public:
     // Where its dialogs wait that the engine wants answered before its call returns; while one
     // waits, the page is not to be deleted.
     DialogLoop *dialogLoop() const { return loop; }
+    // What the page sets through the Badging API (whether it is the service's is the
+    // receiver's to check).
+    AppBadgeBridge *appBadge() const { return badgeBridge; }
 
     // Asks the page whether it may close, as a browser asks a tab it closes: its beforeunload
     // handler runs, and where it asks, the user answers. The page agrees with
@@ -89,6 +93,8 @@ protected:
     bool javaScriptPrompt(const QUrl &securityOrigin, const QString &message,
                           const QString &defaultValue, QString *result) override;
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                  int lineNumber, const QString &sourceID) override;
 
 private:
     QUrl service;
@@ -98,6 +104,7 @@ private:
     PageRequests *pageRequests;
     DialogLoop *loop;
     PageDialogs *pageDialogs;
+    AppBadgeBridge *badgeBridge;
     SitePermissionAnswers *permissions;
     bool showsFormPostAnswer = false;
     FormResend formResend;

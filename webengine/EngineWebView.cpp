@@ -3,16 +3,19 @@
 #include "core/Logging.h"
 #include "policy/PageStackPolicy.h"
 #include "policy/ShownSite.h"
+#include "policy/Sites.h"
 #include "webengine/CloseGuard.h"
 #include "webengine/EngineLoadReport.h"
 #include "webengine/EnginePage.h"
 #include "webengine/PageStack.h"
+#include "webengine/parts/AppBadgeBridge.h"
 #include "webengine/parts/BrowserParts.h"
 #include "webengine/parts/DialogLoop.h"
 #include "webengine/parts/PageContextMenu.h"
 #include "webengine/parts/PageDialogs.h"
 #include "webengine/parts/PageRecovery.h"
 #include "webengine/parts/PopUpWindow.h"
+#include "webengine/parts/UnreadBadge.h"
 #include "webengine/parts/ViewDownloads.h"
 
 #include <QApplication>
@@ -267,6 +270,17 @@ void EngineWebView::pushPage(EnginePage *page)
     if (step == PageStackStep::PushDroppingOldest)
         pages->dropOldest();
     showPage(page);
+}
+
+void EngineWebView::tellUnreadCount(UnreadBadge *badge)
+{
+    EnginePage *first = pages->first();
+    const auto tellTitle = [this, badge, first] {
+        badge->pageTitled(first->title(), isSameSite(first->url(), service));
+    };
+    connect(first, &QWebEnginePage::titleChanged, badge, tellTitle);
+    connect(first, &QWebEnginePage::urlChanged, badge, tellTitle);
+    connect(first->appBadge(), &AppBadgeBridge::badgeSet, badge, &UnreadBadge::pageBadgeSet);
 }
 
 void EngineWebView::openLink(const QUrl &address)

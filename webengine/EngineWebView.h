@@ -17,6 +17,7 @@ class PageContextMenu;
 class PageRecovery;
 class PageStack;
 class SitePermissionAnswers;
+class UnreadBadge;
 class UserActivity;
 class ViewDownloads;
 class QWebEngineDownloadRequest;
@@ -63,6 +64,9 @@ public:
     // place; after that it opens as a new page over the shown one (the pages underneath keep
     // what they hold, and Back returns to them), once the shown page's dialogs have ended.
     void openLink(const QUrl &address);
+    // The window's first page tells `badge` the service's unread count, while it is the
+    // service's.
+    void tellUnreadCount(UnreadBadge *badge);
 
 protected:
     void childEvent(QChildEvent *event) override;

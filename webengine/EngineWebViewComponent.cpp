@@ -56,6 +56,7 @@ QWidget *EngineWebViewComponent::createWebView(QWidget *parent, const QUrl &firs
     views.removeAll(nullptr);
     views.append(view);
     handlers.created(view);
+    view->tellUnreadCount(&unread);
     view->loadWhenShown(firstRequest);
     return view;
 }

@@ -8,6 +8,7 @@
 #include "webengine/parts/KeptZoom.h"
 #include "webengine/parts/PageNotifications.h"
 #include "webengine/parts/SitePermissionAnswers.h"
+#include "webengine/parts/UnreadBadge.h"
 
 #include <QList>
 #include <QPointer>
@@ -30,6 +31,8 @@ public:
     KeptZoom &zoomPerSite() { return zoom; }
     // The answers to the sites' permission requests, kept between runs.
     SitePermissionAnswers &sitePermissions() { return permissionAnswers; }
+    // The service's unread count, as the first page of the latest view tells it.
+    UnreadBadge &unreadCount() { return unread; }
 
     QWidget *createWebView(QWidget *parent, const QUrl &firstRequest,
                            WebViewHandlers handlers) override;
@@ -52,5 +55,6 @@ private:
     SitePermissionAnswers permissionAnswers;
     EnginePermissionState permissionState;
     PageNotifications notifications;
+    UnreadBadge unread;
     QList<QPointer<EngineWebView>> views;
 };

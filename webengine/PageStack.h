@@ -16,6 +16,7 @@ public:
     explicit PageStack(QObject *parent);
 
     EnginePage *top() const { return pages.constLast(); }
+    EnginePage *first() const { return pages.constFirst(); }
     int depth() const { return int(pages.size()); }
     bool isFirst(const EnginePage *page) const { return page == pages.constFirst(); }
     bool contains(const EnginePage *page) const;
