@@ -49,9 +49,10 @@ void MyApp::useLightLook()
 }
 
 MyApp::MyApp(const QUrl &startUrl, const std::optional<QUrl> &link)
-    : page(component, startUrl)
+    : tray(StateFile::pathFor(QStringLiteral("tray.json")), [this] { page.close(); })
+    , component(UserActivity::Clock{}, tray.trayIcon())
+    , page(component, startUrl)
     , rememberedWindow(&page, StateFile::pathFor(QStringLiteral("window.json")))
-    , tray(&page, StateFile::pathFor(QStringLiteral("tray.json")), [this] { page.close(); })
 {
     // Ended from outside, the program closes as from its window's close box, but asks the page
     // nothing: the profile is written out and the process exits 0.
@@ -74,7 +75,7 @@ MyApp::MyApp(const QUrl &startUrl, const std::optional<QUrl> &link)
     for (int size : {32, 64, 128, 256})
         icon.addFile(QStringLiteral(":/assets/icons/tarnwell-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
-    tray.show();
+    tray.show(&page);
 
     rememberedWindow.place(QSize(1280, 800));
     // Before the window shows, the link takes the start address's place as the first load.

@@ -38,8 +38,9 @@ private:
     EndRequests endRequests;
     // Cleared at the end, after the views have gone.
     LauncherCount launcherCount;
+    // Before the views: the notifications on Windows show through its icon.
+    ProgramTray tray;
     EngineWebViewComponent component;
     WebViewPage page;
     RememberedWindow rememberedWindow;
-    ProgramTray tray;
 };

@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QJsonObject>
-#include <QMenu>
-#include <QSystemTrayIcon>
 #include <QWidget>
 
 namespace {
@@ -26,21 +24,20 @@ QString toolTipFor(const UnreadCount &count)
 
 } // namespace
 
-ProgramTray::ProgramTray(QWidget *window, QString statePath, std::function<void()> quit)
-    : window(window)
-    , state(std::move(statePath))
+ProgramTray::ProgramTray(QString statePath, std::function<void()> quit)
+    : state(std::move(statePath))
     , quit(std::move(quit))
 {
 }
 
-void ProgramTray::show()
+void ProgramTray::show(QWidget *mainWindow)
 {
-    if (icon || !QSystemTrayIcon::isSystemTrayAvailable())
+    if (window || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    menu = new QMenu(window);
-    QAction *show = menu->addAction(tr("Show %1").arg(productName()));
+    window = mainWindow;
+    QAction *show = menu.addAction(tr("Show %1").arg(productName()));
     connect(show, &QAction::triggered, this, [this] { bringToFront(*this->window); });
-    keepRunning = menu->addAction(tr("Keep running in the tray when closed"));
+    keepRunning = menu.addAction(tr("Keep running in the tray when closed"));
     keepRunning->setCheckable(true);
     keepRunning->setChecked(state.read().value(keepRunningKey).toBool(false));
     connect(keepRunning, &QAction::toggled, this, [this](bool on) {
@@ -48,20 +45,21 @@ void ProgramTray::show()
         kept.insert(keepRunningKey, on);
         state.write(kept);
     });
-    menu->addSeparator();
-    connect(menu->addAction(tr("Quit")), &QAction::triggered, this, [this] {
+    menu.addSeparator();
+    connect(menu.addAction(tr("Quit")), &QAction::triggered, this, [this] {
         bringToFront(*this->window);
         this->quit();
     });
 
-    icon = new QSystemTrayIcon(QApplication::windowIcon(), this);
-    icon->setToolTip(toolTipFor(unread));
-    icon->setContextMenu(menu);
-    connect(icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
-        if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick)
-            bringToFront(*this->window);
-    });
-    icon->show();
+    icon.setIcon(QApplication::windowIcon());
+    icon.setToolTip(toolTipFor(unread));
+    icon.setContextMenu(&menu);
+    connect(&icon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason why) {
+                if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick)
+                    bringToFront(*this->window);
+            });
+    icon.show();
     window->installEventFilter(this);
 }
 
@@ -70,7 +68,7 @@ void ProgramTray::show()
 // pages agreed) go on.
 bool ProgramTray::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != window)
+    if (!window || watched != window)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Close && event->spontaneous() && keepRunning->isChecked()) {
         event->ignore();
@@ -89,6 +87,6 @@ bool ProgramTray::eventFilter(QObject *watched, QEvent *event)
 void ProgramTray::showUnreadCount(const UnreadCount &count)
 {
     unread = count;
-    if (icon)
-        icon->setToolTip(toolTipFor(unread));
+    if (window)
+        icon.setToolTip(toolTipFor(unread));
 }

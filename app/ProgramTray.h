@@ -4,14 +4,14 @@
 #include "policy/UnreadCount.h"
 
 #include <QEventLoopLocker>
+#include <QMenu>
 #include <QObject>
+#include <QSystemTrayIcon>
 
 #include <functional>
 #include <optional>
 
 class QAction;
-class QMenu;
-class QSystemTrayIcon;
 class QWidget;
 
 // The program's icon in the desktop's tray (StatusNotifierItem on Linux, the notification area
@@ -24,28 +24,31 @@ class ProgramTray : public QObject {
     Q_OBJECT
 
 public:
-    // `window`: the main window, which the tray outlives; `quit`: ends the program as the close
-    // box does without the tray, asking the pages first (the window is brought forward first,
-    // so that the user sees them ask).
-    ProgramTray(QWidget *window, QString statePath, std::function<void()> quit);
+    // `quit`: ends the program as the close box does without the tray, asking the pages first
+    // (the window is brought forward first, so that the user sees them ask).
+    ProgramTray(QString statePath, std::function<void()> quit);
 
-    // Shows the icon with the program's window icon, where the desktop has a tray.
-    void show();
+    // The icon, before it shows: the notifications on Windows show through it too, so that the
+    // program has one icon in the tray.
+    QSystemTrayIcon *trayIcon() { return &icon; }
+    // Shows the icon with the program's window icon for `window`, the main window, which the
+    // tray outlives, where the desktop has a tray.
+    void show(QWidget *window);
 
     // The service's unread count, in the icon's tooltip.
     void showUnreadCount(const UnreadCount &count);
     // Whether the desktop has a tray, so that the icon is shown.
-    bool isShown() const { return icon != nullptr; }
+    bool isShown() const { return window != nullptr; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *window;
+    QWidget *window = nullptr;
     StateFile state;
     std::function<void()> quit;
-    QSystemTrayIcon *icon = nullptr;
-    QMenu *menu = nullptr;
+    QSystemTrayIcon icon;
+    QMenu menu;
     QAction *keepRunning = nullptr;
     UnreadCount unread;
     // While the window is hidden in the tray: the program does not end when a dialog of a page

@@ -13,7 +13,7 @@
 #include <QWebEngineSettings>
 
 // A named profile is stored on disk; Qt's default profile is off the record.
-EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock)
+EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock, QSystemTrayIcon *trayIcon)
     : persistentProfile(productName())
     , activity(clock ? std::move(clock) : UserActivity::steadyClock())
     , downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation), &activity,
@@ -25,7 +25,8 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock)
     , permissionAnswers(StateFile::pathFor(QStringLiteral("permissions.json")))
     , permissionState(&persistentProfile, &permissionAnswers)
     , notifications(
-          &persistentProfile, [this](const QUrl &origin) { showWindowOf(origin); }, nullptr)
+          &persistentProfile, [this](const QUrl &origin) { showWindowOf(origin); }, trayIcon,
+          nullptr)
 {
     QObject::connect(&persistentProfile, &QWebEngineProfile::downloadRequested, &downloads,
                      &DownloadSaver::handleDownloadRequested);

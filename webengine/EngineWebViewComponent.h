@@ -15,6 +15,7 @@
 #include <QWebEngineProfile>
 
 class EngineWebView;
+class QSystemTrayIcon;
 
 // Web views on Qt WebEngine, all on one persistent profile: cookies, local storage and cache
 // are kept on disk under the user's application data and cache folders, and beside them the
@@ -23,8 +24,11 @@ class EngineWebView;
 class EngineWebViewComponent : public WebViewComponent {
 public:
     // `clock`: the time the rules of downloads and of what goes to the system go by; the
-    // program's own clock where none is given.
-    explicit EngineWebViewComponent(UserActivity::Clock clock = {});
+    // program's own clock where none is given. `trayIcon`: the program's icon in the tray,
+    // through which the notifications show where they go through the tray (Windows); they make
+    // an icon of their own where none is given.
+    explicit EngineWebViewComponent(UserActivity::Clock clock = {},
+                                    QSystemTrayIcon *trayIcon = nullptr);
 
     QWebEngineProfile &profile() { return persistentProfile; }
     // The zoom per site of all views, kept between runs.

@@ -22,7 +22,7 @@ QString asPlainText(const QString &text)
 
 } // namespace
 
-DesktopNotifications *DesktopNotifications::create(QObject *parent)
+DesktopNotifications *DesktopNotifications::create(QSystemTrayIcon *, QObject *parent)
 {
     return new FreedesktopNotifications(parent);
 }

@@ -7,11 +7,12 @@
 #include <QWebEngineProfile>
 
 PageNotifications::PageNotifications(QWebEngineProfile *profile,
-                                     std::function<void(const QUrl &)> showSender, QObject *parent)
+                                     std::function<void(const QUrl &)> showSender,
+                                     QSystemTrayIcon *trayIcon, QObject *parent)
     : QObject(parent)
     , profile(profile)
     , showSender(std::move(showSender))
-    , desktop(DesktopNotifications::create(this))
+    , desktop(DesktopNotifications::create(trayIcon, this))
 {
     profile->setNotificationPresenter([this](std::unique_ptr<QWebEngineNotification> notification) {
         present(std::move(notification));

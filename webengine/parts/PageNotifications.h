@@ -9,6 +9,7 @@
 #include <memory>
 
 class DesktopNotifications;
+class QSystemTrayIcon;
 class QWebEngineProfile;
 
 // The pages' notifications on the desktop, for every page of the profile: each is shown as the
@@ -18,9 +19,10 @@ class PageNotifications : public QObject {
     Q_OBJECT
 
 public:
-    // `showSender`: brings the window of the page at the origin to the front.
+    // `showSender`: brings the window of the page at the origin to the front; `trayIcon`: see
+    // DesktopNotifications::create.
     PageNotifications(QWebEngineProfile *profile, std::function<void(const QUrl &)> showSender,
-                      QObject *parent);
+                      QSystemTrayIcon *trayIcon, QObject *parent);
     // The profile shows no more notifications through this object.
     ~PageNotifications() override;
 

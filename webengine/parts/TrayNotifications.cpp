@@ -5,16 +5,17 @@
 #include <QApplication>
 #include <QSystemTrayIcon>
 
-DesktopNotifications *DesktopNotifications::create(QObject *parent)
+DesktopNotifications *DesktopNotifications::create(QSystemTrayIcon *trayIcon, QObject *parent)
 {
-    return new TrayNotifications(parent);
+    return new TrayNotifications(trayIcon, parent);
 }
 
-TrayNotifications::TrayNotifications(QObject *parent)
+TrayNotifications::TrayNotifications(QSystemTrayIcon *trayIcon, QObject *parent)
     : DesktopNotifications(parent)
-    , tray(new QSystemTrayIcon(QApplication::windowIcon(), this))
+    , tray(trayIcon ? trayIcon : new QSystemTrayIcon(QApplication::windowIcon(), this))
 {
-    tray->setToolTip(productName());
+    if (!trayIcon)
+        tray->setToolTip(productName());
     connect(tray, &QSystemTrayIcon::messageClicked, this, [this] {
         if (showing)
             Q_EMIT clicked(shownKey);

@@ -11,7 +11,8 @@ class TrayNotifications : public DesktopNotifications {
     Q_OBJECT
 
 public:
-    explicit TrayNotifications(QObject *parent);
+    // `trayIcon`: the program's icon, or none for one of their own.
+    TrayNotifications(QSystemTrayIcon *trayIcon, QObject *parent);
 
     void show(quint64 key, const QString &title, const QString &body) override;
     void withdraw(quint64 key) override;
