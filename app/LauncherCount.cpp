@@ -37,7 +37,7 @@ void LauncherCount::send(const UnreadCount &count)
     QDBusConnection::sessionBus().send(update);
 #elif QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     // The Windows build is on Qt 6.8; an older Qt shows no badge there.
-    QGuiApplication::setBadgeNumber(count.shown ? count.count : 0);
+    qGuiApp->setBadgeNumber(count.shown ? count.count : 0);
 #else
     Q_UNUSED(count);
 #endif
