@@ -25,6 +25,7 @@ void UnreadCountTest::counts_data()
 
     const std::optional<PageBadge> none;
     QTest::newRow("a count in the title") << none << u"(3) Inbox"_s << qint64(3) << true << false;
+    QTest::newRow("one") << none << u"(1) Inbox"_s << qint64(1) << true << false;
     QTest::newRow("99+") << none << u"(99+) Inbox - Tarnwell"_s << qint64(99) << true << false;
     QTest::newRow("the count alone") << none << u"(12)"_s << qint64(12) << true << false;
     QTest::newRow("five digits") << none << u"(99999) Inbox"_s << qint64(99999) << true << false;
@@ -41,6 +42,8 @@ void UnreadCountTest::counts_data()
 
     QTest::newRow("the page's own count wins")
         << std::optional(PageBadge{7}) << u"(3) Inbox"_s << qint64(7) << true << false;
+    QTest::newRow("the page's own one")
+        << std::optional(PageBadge{1}) << u"Inbox"_s << qint64(1) << true << false;
     QTest::newRow("the page's own zero clears it: the title counts")
         << std::optional(PageBadge{0}) << u"(3) Inbox"_s << qint64(3) << true << false;
     QTest::newRow("the page's own mark")
