@@ -1,10 +1,12 @@
 #include "app/MyApp.h"
 
+#include "core/Logging.h"
 #include "core/ProductName.h"
 #include "policy/EngineEnvironment.h"
 #include "screen/WindowFront.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QIcon>
 #include <QStandardPaths>
 #include <QStyle>
@@ -48,7 +50,8 @@ void MyApp::useLightLook()
     QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
-MyApp::MyApp(const QUrl &startUrl, const std::optional<QUrl> &link)
+MyApp::MyApp(const QUrl &startUrl, const UpdateFeedSource &updateFeed,
+             const std::optional<QUrl> &link)
     : tray(StateFile::pathFor(QStringLiteral("tray.json")), [this] { page.close(); })
     , component(UserActivity::Clock{}, tray.trayIcon())
     , page(component, startUrl)
@@ -77,11 +80,36 @@ MyApp::MyApp(const QUrl &startUrl, const std::optional<QUrl> &link)
     QApplication::setWindowIcon(icon);
     tray.show(&page);
 
+    if (!updateFeed.address.isEmpty())
+        checkForUpdates(updateFeed);
+
     rememberedWindow.place(QSize(1280, 800));
     // Before the window shows, the link takes the start address's place as the first load.
     if (link)
         component.openLink(*link);
     page.show();
+}
+
+void MyApp::checkForUpdates(const UpdateFeedSource &feed)
+{
+    if (feed.publicKey.isEmpty()) {
+        qCWarning(tarnwellLog, "The update feed has no key it is signed with; it is not read");
+        return;
+    }
+    updates.emplace(feed.address, feed.publicKey,
+                    QVersionNumber::fromString(QCoreApplication::applicationVersion()),
+                    StateFile::pathFor(QStringLiteral("update.json")));
+    // A little while after the first page has loaded, so that the start is not slowed.
+    QObject::connect(&page, &WebViewPage::pageLoaded, &*updates, &UpdateFeedCheck::start,
+                     Qt::SingleShotConnection);
+    QObject::connect(&*updates, &UpdateFeedCheck::available, &page,
+                     [this](const AvailableUpdate &update) {
+                         page.announceUpdate(
+                             update.version.toString(),
+                             // The user's own click hands the page to the system's browser.
+                             [address = update.page] { QDesktopServices::openUrl(address); },
+                             [this, version = update.version] { updates->skip(version); });
+                     });
 }
 
 void MyApp::showWindow()

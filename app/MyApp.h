@@ -4,6 +4,7 @@
 #include "app/LauncherCount.h"
 #include "app/ProgramTray.h"
 #include "app/RememberedWindow.h"
+#include "app/UpdateFeedCheck.h"
 #include "screen/WebViewPage.h"
 #include "webengine/EngineWebViewComponent.h"
 
@@ -23,7 +24,9 @@ public:
     static void useLightLook();
 
     // `link`: where the window opens instead of the start address (a link of the service's).
-    explicit MyApp(const QUrl &startUrl, const std::optional<QUrl> &link = std::nullopt);
+    // `updateFeed`: where the program hears of newer versions; it never looks where none is.
+    explicit MyApp(const QUrl &startUrl, const UpdateFeedSource &updateFeed = {},
+                   const std::optional<QUrl> &link = std::nullopt);
 
     // Brings the window to the front, for a second start that handed over to this one.
     void showWindow();
@@ -32,6 +35,8 @@ public:
     void openLink(const std::optional<QUrl> &link);
 
 private:
+    void checkForUpdates(const UpdateFeedSource &feed);
+
     // Members are destroyed in reverse order: the page and its view go before the profile, so
     // that the engine writes out what it keeps for the profile; the ends from outside are
     // watched until all of that is done, so that a second signal cannot cut it short.
@@ -43,4 +48,6 @@ private:
     EngineWebViewComponent component;
     WebViewPage page;
     RememberedWindow rememberedWindow;
+    // Before the page it tells of newer versions in: only where the program has a feed.
+    std::optional<UpdateFeedCheck> updates;
 };

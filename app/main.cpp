@@ -5,6 +5,7 @@
 #include "app/SingleInstance.h"
 #include "core/Logging.h"
 #include "policy/ServiceLinks.h"
+#include "policy/UpdateFeed.h"
 #include "webengine/parts/Spelling.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@ int main(int argc, char *argv[])
     setUpSceneGraph();
     Spelling::useProgramDictionaries();
 
-    MyApp app(service, link);
+    MyApp app(service, {QUrl(QString::fromUtf8(updateFeed)), updateKeyFromBase64(updateKey)}, link);
     QObject::connect(&instance, &SingleInstance::showRequested, &instance,
                      [&app] { app.showWindow(); });
     // The link comes from another process: it is checked again here.

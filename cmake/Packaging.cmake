@@ -15,13 +15,15 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/${TARNWELL_DICTIONARIES_BESIDE}/
 
 if(WIN32)
     # Every library the program loads beside Qt's, found by walking its imports at install time
-    # (libpsl and whatever it was built with, ICU among them in vcpkg's default build), from the
-    # folders libpsl came from. Qt's own are windeployqt's; Windows' own stay out.
+    # (libpsl and whatever it was built with, ICU among them in vcpkg's default build; libsodium),
+    # from the folders they came from. Qt's own are windeployqt's; Windows' own stay out.
     install(TARGETS tarnwell RUNTIME_DEPENDENCY_SET tarnwell_libraries
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     get_filename_component(psl_library_dir "${PSL_LIBRARY}" DIRECTORY)
+    get_filename_component(sodium_library_dir "${SODIUM_LIBRARY}" DIRECTORY)
     install(RUNTIME_DEPENDENCY_SET tarnwell_libraries
         DIRECTORIES "${psl_library_dir}/../bin" "${psl_library_dir}"
+            "${sodium_library_dir}/../bin" "${sodium_library_dir}"
         PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-" "^qt6"
         POST_EXCLUDE_REGEXES "[/\\\\][Ss]ystem32[/\\\\]"
         DESTINATION ${CMAKE_INSTALL_BINDIR})

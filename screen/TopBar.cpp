@@ -111,6 +111,9 @@ const char *const returnButtonStyle = R"(
     QToolButton:focus { border: 2px solid white; }
 )";
 
+// The newer version's two buttons, apart.
+const char *const updateButtonGap = "QToolButton { margin-left: 6px; }";
+
 } // namespace
 
 TopBar::TopBar(QWidget *parent, const QString &logoFile)
@@ -160,12 +163,11 @@ void TopBar::describeSite(const QString &foreignSite, std::function<void()> retu
         name->setStyleSheet(QString::fromLatin1(siteNameStyle));
         name->setTextFormat(Qt::PlainText);
         name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        site = addWidget(name);
-        toService = addAction(tr("Back to %1").arg(productName()));
-        QWidget *button = widgetForAction(toService);
-        button->setFocusPolicy(Qt::TabFocus);
-        button->setStyleSheet(QString::fromLatin1(returnButtonStyle));
-        button->installEventFilter(this);
+        // Before a newer version's notice, which stays at the end.
+        site = insertWidget(updateSpace, name);
+        toService = new QAction(tr("Back to %1").arg(productName()), this);
+        insertAction(updateSpace, toService);
+        styleButton(toService);
     }
     QLabel *name = siteName();
     name->setText(name->fontMetrics().elidedText(foreignSite, Qt::ElideLeft, siteNameWidth));
@@ -177,12 +179,79 @@ void TopBar::describeSite(const QString &foreignSite, std::function<void()> retu
     keepEveryItemShown();
 }
 
+void TopBar::describeUpdate(const QString &version, std::function<void()> downloadAction,
+                            std::function<void()> putAwayAction)
+{
+    if (version.isEmpty()) {
+        // Taken away from a click of its own button, too: the actions go once that has ended.
+        for (QAction *action : {updateSpace, update, download, putAway}) {
+            if (action) {
+                action->setVisible(false);
+                action->deleteLater();
+            }
+        }
+        updateSpace = update = download = putAway = nullptr;
+        keepEveryItemShown();
+        return;
+    }
+    if (!update) {
+        auto *space = new QWidget(this);
+        space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        updateSpace = addWidget(space);
+        auto *notice = new QLabel(this);
+        notice->setTextFormat(Qt::PlainText);
+        QPalette palette = notice->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        notice->setPalette(palette);
+        notice->setForegroundRole(QPalette::WindowText);
+        notice->setContentsMargins(12, 0, 8, 0);
+        update = addWidget(notice);
+        download = addAction(tr("Download"));
+        putAway = addAction(tr("Skip this version"));
+        for (QAction *action : {download, putAway})
+            styleButton(action)->setStyleSheet(QString::fromLatin1(returnButtonStyle) +
+                                               QString::fromLatin1(updateButtonGap));
+    }
+    updateNotice()->setText(tr("%1 %2 is available").arg(productName(), version));
+    download->disconnect(this);
+    connect(download, &QAction::triggered, this,
+            [downloadAction = std::move(downloadAction)] { downloadAction(); });
+    putAway->disconnect(this);
+    connect(putAway, &QAction::triggered, this,
+            [putAwayAction = std::move(putAwayAction)] { putAwayAction(); });
+    keepEveryItemShown();
+}
+
+QWidget *TopBar::styleButton(QAction *action)
+{
+    QWidget *button = widgetForAction(action);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setStyleSheet(QString::fromLatin1(returnButtonStyle));
+    button->installEventFilter(this);
+    return button;
+}
+
 // A tool bar too narrow for its items moves the last ones into an overflow menu: the other
-// site's name is never to go there, so the bar, and the window with it, keeps the width of all
-// it shows.
+// site's name is never to go there, nor a newer version's notice, so the bar, and the window with
+// it, keeps the width of all it shows.
 void TopBar::keepEveryItemShown()
 {
-    setMinimumWidth(site ? sizeHint().width() : 0);
+    setMinimumWidth(site || update ? sizeHint().width() : 0);
+}
+
+QLabel *TopBar::updateNotice() const
+{
+    return update ? static_cast<QLabel *>(widgetForAction(update)) : nullptr;
+}
+
+QWidget *TopBar::downloadButton() const
+{
+    return download ? widgetForAction(download) : nullptr;
+}
+
+QWidget *TopBar::putAwayButton() const
+{
+    return putAway ? widgetForAction(putAway) : nullptr;
 }
 
 QLabel *TopBar::siteName() const
@@ -204,9 +273,11 @@ QWidget *TopBar::backButton() const
 // Arrows with Alt are the window's (back, forward), not a move of the focus.
 bool TopBar::eventFilter(QObject *watched, QEvent *event)
 {
-    QAction *pressed = back && watched == widgetForAction(back)             ? back
-                       : toService && watched == widgetForAction(toService) ? toService
-                                                                            : nullptr;
+    QAction *pressed = nullptr;
+    for (QAction *action : {back, toService, download, putAway}) {
+        if (action && watched == widgetForAction(action))
+            pressed = action;
+    }
     if (pressed && event->type() == QEvent::KeyPress) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         const int key = keyEvent->key();

@@ -37,11 +37,20 @@ public:
     // and what the way back to the service does.
     void describeSite(const QString &foreignSite, std::function<void()> returnAction);
 
+    // A newer version of the program, told of at the bar's end: "Tarnwell 1.4.0 is available",
+    // a button that downloads it and one that puts it away. An empty version takes it away.
+    void describeUpdate(const QString &version, std::function<void()> downloadAction,
+                        std::function<void()> putAwayAction);
+
     // The back button, while it is shown.
     QWidget *backButton() const;
     // The other site's name and the way back to the service, while they are shown.
     QLabel *siteName() const;
     QWidget *returnButton() const;
+    // The newer version's notice and its buttons, while they are shown.
+    QLabel *updateNotice() const;
+    QWidget *downloadButton() const;
+    QWidget *putAwayButton() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -49,9 +58,16 @@ protected:
 
 private:
     void keepEveryItemShown();
+    // A button of the bar's own style, which the keyboard reaches and presses.
+    QWidget *styleButton(QAction *action);
 
     QAction *title;
     QAction *back = nullptr; // present exactly while the button is shown
     QAction *site = nullptr; // present exactly while the page is on another site
     QAction *toService = nullptr;
+    // Present exactly while a newer version is told of; the space before it holds it at the end.
+    QAction *updateSpace = nullptr;
+    QAction *update = nullptr;
+    QAction *download = nullptr;
+    QAction *putAway = nullptr;
 };

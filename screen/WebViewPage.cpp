@@ -51,6 +51,7 @@ void WebViewPage::handleWebViewCreated(WebViewHandle *handle)
 
 void WebViewPage::handleLoadStop(WebViewHandle *handle, const std::optional<QUrl> &)
 {
+    Q_EMIT pageLoaded();
     // Ask the view that reported the load, not the stored one.
     handle->queryCanGoBack(this, [this](bool answer) {
         state.canGoBack = answer;
@@ -75,6 +76,23 @@ void WebViewPage::handleReturnToService()
 {
     if (state.webViewController)
         state.webViewController->returnToService(this, [] {});
+}
+
+void WebViewPage::announceUpdate(const QString &version, std::function<void()> download,
+                                 std::function<void()> putAway)
+{
+    state.announcedVersion = version;
+    state.downloadUpdate = std::move(download);
+    state.putUpdateAway = std::move(putAway);
+    rebuild();
+}
+
+void WebViewPage::handleUpdatePutAway()
+{
+    const std::function<void()> putAway = std::move(state.putUpdateAway);
+    announceUpdate({}, {}, {});
+    if (putAway)
+        putAway();
 }
 
 void WebViewPage::handleBackPressed()
@@ -108,7 +126,9 @@ void WebViewPage::keyPressEvent(QKeyEvent *event)
 // focus and the focus stays in the page.
 void WebViewPage::handleFocusRegionSwitch()
 {
-    QWidget *button = topBar->backButton() ? topBar->backButton() : topBar->returnButton();
+    QWidget *button = topBar->backButton()     ? topBar->backButton()
+                      : topBar->returnButton() ? topBar->returnButton()
+                                               : topBar->downloadButton();
     if (button && !topBar->isAncestorOf(QApplication::focusWidget()))
         button->setFocus(Qt::ShortcutFocusReason);
     else
@@ -127,6 +147,13 @@ void WebViewPage::describe()
     // the page.
     topBar->describe(state.canGoBack, [this] { handleBackPressed(); });
     topBar->describeSite(state.foreignSite, [this] { handleReturnToService(); });
+    topBar->describeUpdate(
+        state.announcedVersion,
+        [this] {
+            if (state.downloadUpdate)
+                state.downloadUpdate();
+        },
+        [this] { handleUpdatePutAway(); });
     setWindowTitle(state.foreignSite.isEmpty()
                        ? productName()
                        : tr("%1 - %2").arg(state.foreignSite, productName()));

@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class TopBar;
 
 // The one screen, a window of its own: the top bar over the web view. It keeps whether the web
@@ -22,10 +24,18 @@ public:
     void handleBackPressed();
     // The bar's way back from another site.
     void handleReturnToService();
+    // Tells of a newer version of the program in the bar until the user puts it away there:
+    // `download` hands its page to the system's browser, `putAway` keeps it from being told of
+    // again. An empty version takes the notice away.
+    void announceUpdate(const QString &version, std::function<void()> download,
+                        std::function<void()> putAway);
+    QString announcedVersion() const { return state.announcedVersion; }
 
 Q_SIGNALS:
     // The screen was described anew from its state.
     void rebuilt();
+    // A load of the main document has finished.
+    void pageLoaded();
 
 protected:
     // Alt+Left and the keyboard's Back key, wherever the focus is, when the page left them.
@@ -37,6 +47,7 @@ private:
     void handleLoadError(WebViewHandle *handle, const std::optional<QUrl> &address, int code,
                          const QString &description);
     void handleSiteShown(const QString &foreignSite);
+    void handleUpdatePutAway();
     // F6 and Shift+F6: the keyboard focus moves between the page and the bar.
     void handleFocusRegionSwitch();
     void rebuild();
@@ -47,6 +58,9 @@ private:
         WebViewHandle *webViewController = nullptr; // not owned: the view belongs to the component
         bool canGoBack = false;
         QString foreignSite;
+        QString announcedVersion;
+        std::function<void()> downloadUpdate;
+        std::function<void()> putUpdateAway;
     };
     State state;
     TopBar *topBar;

@@ -15,7 +15,7 @@ build_dir="${TARNWELL_BUILD_DIR:-$project_dir/build}"
 # and the Hunspell dictionaries the program ships (cmake/Dictionaries.cmake).
 packages=(
     build-essential cmake
-    qt6-base-dev qt6-declarative-dev qt6-webengine-dev libgl-dev libx11-dev libpsl-dev
+    qt6-base-dev qt6-declarative-dev qt6-webengine-dev libgl-dev libx11-dev libpsl-dev libsodium-dev
     xvfb xauth libnss3-tools openssl fonts-dejavu-core dpkg-dev file desktop-file-utils
     lintian appstream
     poppler-utils openbox dbus-daemon
@@ -41,6 +41,8 @@ install_missing_packages() {
 build() {
     local options=()
     [ -n "${TARNWELL_START_URL:-}" ] && options+=("-DTARNWELL_START_URL=$TARNWELL_START_URL")
+    [ -n "${TARNWELL_UPDATE_FEED:-}" ] && options+=("-DTARNWELL_UPDATE_FEED=$TARNWELL_UPDATE_FEED")
+    [ -n "${TARNWELL_UPDATE_KEY:-}" ] && options+=("-DTARNWELL_UPDATE_KEY=$TARNWELL_UPDATE_KEY")
     cmake -S "$project_dir" -B "$build_dir" "${options[@]}"
     cmake --build "$build_dir" --parallel "$(nproc)"
 }

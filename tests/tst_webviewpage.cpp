@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 class WebViewPageTest : public QObject {
     Q_OBJECT
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void anotherSiteIsNamedWithAWayBack();
     void backKeys_data();
     void backKeys();
+    void newerVersionIsToldInTheBar();
 };
 
 namespace {
@@ -387,3 +389,54 @@ void WebViewPageTest::backKeys()
 
 QTEST_MAIN(WebViewPageTest)
 #include "tst_webviewpage.moc"
+
+// A newer version is told of at the bar's end, after another site's name; the keyboard reaches
+// its Download button, which leaves the notice, and its other button puts it away.
+void WebViewPageTest::newerVersionIsToldInTheBar()
+{
+    ActiveScreen screen(false);
+    auto *bar = screen.page.findChild<TopBar *>();
+    QSignalSpy loads(&screen.page, &WebViewPage::pageLoaded);
+    int downloads = 0;
+    int putAway = 0;
+    const qsizetype buttons = bar->findChildren<QToolButton *>().size();
+    screen.page.announceUpdate(
+        "1.4.0", [&downloads] { ++downloads; }, [&putAway] { ++putAway; });
+    QVERIFY(bar->updateNotice());
+    QCOMPARE(bar->updateNotice()->text(), "Tarnwell 1.4.0 is available");
+    QCOMPARE(screen.page.windowTitle(), "Tarnwell");
+    QTRY_VERIFY(bar->downloadButton()->isVisible());
+    QVERIFY(bar->putAwayButton()->isVisible());
+    // At the end of the bar.
+    QVERIFY(bar->putAwayButton()->geometry().right() > bar->width() - 40);
+
+    screen.component.handlers.siteShown(&screen.view, "other.example.net");
+    const QList<QAction *> actions = bar->actions();
+    auto indexOf = [&](QWidget *widget) {
+        for (int i = 0; i < actions.size(); ++i)
+            if (bar->widgetForAction(actions[i]) == widget)
+                return i;
+        return -1;
+    };
+    QVERIFY(indexOf(bar->returnButton()) < indexOf(bar->updateNotice()));
+    screen.component.handlers.siteShown(&screen.view, QString());
+
+    QTest::keyClick(screen.page.windowHandle(), Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), bar->downloadButton());
+    QTest::keyClick(screen.page.windowHandle(), Qt::Key_Return);
+    QCOMPARE(downloads, 1);
+    QVERIFY(bar->updateNotice()); // still told of until it is put away
+
+    // Another load leaves it as it is.
+    screen.component.handlers.loadStop(&screen.view, start);
+    QCOMPARE(loads.size(), 1);
+    screen.view.answerQuery(0, false);
+    QVERIFY(bar->updateNotice());
+
+    QTest::mouseClick(bar->putAwayButton(), Qt::LeftButton);
+    QCOMPARE(putAway, 1);
+    QCOMPARE(downloads, 1);
+    QCOMPARE(bar->updateNotice(), nullptr);
+    QCOMPARE(screen.page.announcedVersion(), QString());
+    QTRY_COMPARE(bar->findChildren<QToolButton *>().size(), buttons);
+}

@@ -1,0 +1,159 @@
+#include "app/UpdateFeedCheck.h"
+
+#include "core/Logging.h"
+#include "core/ProductName.h"
+
+#include <QJsonObject>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The proxy the system names for each address, as the pages' own requests go.
+class SystemProxies : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
+    {
+        return systemProxyForQuery(query);
+    }
+};
+
+constexpr auto transferTimeout = 30s;
+const char tooLargeProperty[] = "tarnwellTooLarge";
+
+// What of a finished fetch failed; empty where it brought a document.
+QString failureOf(QNetworkReply *reply)
+{
+    if (reply->property(tooLargeProperty).toBool())
+        return QStringLiteral("%1 is too large").arg(reply->url().toDisplayString());
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && status.toInt() != 200)
+        return QStringLiteral("%1: status %2")
+            .arg(reply->url().toDisplayString())
+            .arg(status.toInt());
+    if (reply->error() != QNetworkReply::NoError)
+        return QStringLiteral("%1: %2").arg(reply->url().toDisplayString(), reply->errorString());
+    return {};
+}
+
+} // namespace
+
+UpdateFeedCheck::UpdateFeedCheck(QUrl feed, QByteArray publicKey, QVersionNumber ownVersion,
+                                 QString statePath, Schedule schedule, QObject *parent)
+    : QObject(parent)
+    , feed(std::move(feed))
+    , publicKey(std::move(publicKey))
+    , ownVersion(std::move(ownVersion))
+    , state(std::move(statePath))
+    , schedule(schedule)
+{
+    network.setProxyFactory(new SystemProxies);
+    // A redirect of the feed is followed to https only.
+    network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    looks.setTimerType(Qt::VeryCoarseTimer);
+    connect(&looks, &QTimer::timeout, this, &UpdateFeedCheck::handleLook);
+}
+
+UpdateFeedCheck::UpdateFeedCheck(QUrl feed, QByteArray publicKey, QVersionNumber ownVersion,
+                                 QString statePath, QObject *parent)
+    : UpdateFeedCheck(std::move(feed), std::move(publicKey), std::move(ownVersion),
+                      std::move(statePath), Schedule{}, parent)
+{
+}
+
+void UpdateFeedCheck::start()
+{
+    if (looks.isActive())
+        return;
+    looks.start(schedule.look);
+    QTimer::singleShot(schedule.firstCheck, this, &UpdateFeedCheck::checkNow);
+}
+
+void UpdateFeedCheck::handleLook()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    // A clock set back counts as a day gone by.
+    if (!lastCheck.isValid() || now < lastCheck ||
+        lastCheck.msecsTo(now) >= qint64(schedule.betweenChecks.count()))
+        checkNow();
+}
+
+void UpdateFeedCheck::checkNow()
+{
+    if (document || signature)
+        return;
+    lastCheck = QDateTime::currentDateTimeUtc();
+    QUrl signatureAddress = feed;
+    signatureAddress.setPath(feed.path() + QStringLiteral(".sig"));
+    document = fetch(feed, largestUpdateFeed);
+    signature = fetch(signatureAddress, largestUpdateFeedSignature);
+}
+
+QNetworkReply *UpdateFeedCheck::fetch(const QUrl &address, qint64 largest)
+{
+    QNetworkRequest request(address);
+    request.setTransferTimeout(int(std::chrono::milliseconds(transferTimeout).count()));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      QStringLiteral("%1/%2").arg(productName(), ownVersion.toString()));
+    QNetworkReply *reply = network.get(request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, largest](qint64 received) {
+        if (received > largest) {
+            reply->setProperty(tooLargeProperty, true);
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, &UpdateFeedCheck::handleFetched);
+    return reply;
+}
+
+void UpdateFeedCheck::handleFetched()
+{
+    if (!document->isFinished() || !signature->isFinished())
+        return;
+    for (const QString &failure : {failureOf(document), failureOf(signature)}) {
+        if (!failure.isEmpty())
+            return finish(failure);
+    }
+
+    QJsonObject kept = state.read();
+    const UpdateFeedVerdict verdict = judgeUpdateFeed(
+        {document->readAll(), signature->readAll(), publicKey, ownVersion,
+         QDateTime::fromString(kept.value(u"lastPublished").toString(), Qt::ISODateWithMs)});
+    if (!verdict.update)
+        return finish(QStringLiteral("not believed, as %1").arg(verdict.refusal));
+
+    kept.insert(u"lastPublished", verdict.update->published.toString(Qt::ISODateWithMs));
+    if (!state.write(kept))
+        qCWarning(tarnwellLog, "The time of the update feed believed was not kept");
+    if (announcesUpdate(*verdict.update,
+                        updateVersionFrom(kept.value(u"skippedVersion").toString())))
+        Q_EMIT available(*verdict.update);
+    finish({});
+}
+
+void UpdateFeedCheck::finish(const QString &failure)
+{
+    if (!failure.isEmpty())
+        qCInfo(tarnwellLog, "Update feed: %s; tried again in a day", qUtf8Printable(failure));
+    document->deleteLater();
+    signature->deleteLater();
+    document.clear();
+    signature.clear();
+    Q_EMIT checked();
+}
+
+void UpdateFeedCheck::skip(const QVersionNumber &version)
+{
+    QJsonObject kept = state.read();
+    const QVersionNumber skipped = updateVersionFrom(kept.value(u"skippedVersion").toString());
+    if (!skipped.isNull() && skipped.normalized() >= version.normalized())
+        return;
+    kept.insert(u"skippedVersion", version.toString());
+    if (!state.write(kept))
+        qCWarning(tarnwellLog, "The version put away was not kept");
+}

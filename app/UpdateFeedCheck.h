@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/StateFile.h"
+#include "policy/UpdateFeed.h"
+
+#include <QDateTime>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QVersionNumber>
+
+#include <chrono>
+
+class QNetworkReply;
+
+// Where the program hears of newer versions (none: it never looks), and the 32 bytes of the
+// Ed25519 public key the feed is signed with.
+struct UpdateFeedSource {
+    QUrl address;
+    QByteArray publicKey;
+};
+
+// Word of a newer version: fetches the update feed and its signature (the feed's address with
+// ".sig") through the system's proxy, a little while after start() and then once a day while
+// the program runs, and tells of a newer version when the feed is believed (judgeUpdateFeed)
+// and the user has not put that version away. What was believed last and what was put away are
+// kept in the program's state. Anything else (no network, an error page, a bad certificate, a
+// feed not believed) is a line in the log, and the next day's check tries again. Nothing is
+// downloaded but the feed, and nothing is run.
+class UpdateFeedCheck : public QObject {
+    Q_OBJECT
+
+public:
+    struct Schedule {
+        std::chrono::milliseconds firstCheck = std::chrono::seconds(5);
+        std::chrono::milliseconds betweenChecks = std::chrono::hours(24);
+        // How often the time since the last check is looked at: by the clock on the wall, so
+        // that a computer that sleeps at night still checks once a day.
+        std::chrono::milliseconds look = std::chrono::hours(1);
+    };
+
+    // `publicKey`: the 32 bytes of the feed's Ed25519 key.
+    UpdateFeedCheck(QUrl feed, QByteArray publicKey, QVersionNumber ownVersion, QString statePath,
+                    Schedule schedule, QObject *parent = nullptr);
+    UpdateFeedCheck(QUrl feed, QByteArray publicKey, QVersionNumber ownVersion, QString statePath,
+                    QObject *parent = nullptr);
+
+    // The checks begin (the first page has loaded); once only.
+    void start();
+    // Fetches the feed now, unless a fetch is under way.
+    void checkNow();
+    // The user put `version` away: it is not told of again, nor any older one.
+    void skip(const QVersionNumber &version);
+
+Q_SIGNALS:
+    // A newer version, believed, that the user has not put away.
+    void available(const AvailableUpdate &update);
+    // A check has ended, whatever came of it.
+    void checked();
+
+private:
+    QNetworkReply *fetch(const QUrl &address, qint64 largest);
+    void handleFetched();
+    void handleLook();
+    void finish(const QString &failure);
+
+    QUrl feed;
+    QByteArray publicKey;
+    QVersionNumber ownVersion;
+    StateFile state;
+    Schedule schedule;
+    QNetworkAccessManager network;
+    QTimer looks;
+    QDateTime lastCheck;
+    QPointer<QNetworkReply> document;
+    QPointer<QNetworkReply> signature;
+};

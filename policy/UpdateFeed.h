@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+#include <QVersionNumber>
+
+#include <optional>
+
+// Word of a newer version of the program, from a feed the program's makers sign: a JSON
+// document {"version": "1.4.0", "published": "2026-12-20T00:00:00Z", "page": "https://..."}
+// and, beside it, the base64 Ed25519 signature of the document's exact bytes.
+
+// The most of the document, and of its signature file, that is read.
+inline constexpr qint64 largestUpdateFeed = 64 * 1024;
+inline constexpr qint64 largestUpdateFeedSignature = 1024;
+
+// A newer version the feed told of, believed.
+struct AvailableUpdate {
+    QVersionNumber version;
+    QDateTime published;
+    QUrl page; // where the user downloads it, in the system's browser
+
+    friend bool operator==(const AvailableUpdate &, const AvailableUpdate &) = default;
+};
+
+// What is known when a feed has been fetched.
+struct UpdateFeedFacts {
+    QByteArray document;
+    QByteArray signature; // the signature file as fetched: base64, white space around it
+    QByteArray publicKey; // the program's key: the 32 bytes of an Ed25519 public key
+    QVersionNumber ownVersion;
+    QDateTime lastPublished; // of the last feed believed; none (invalid) before the first
+};
+
+struct UpdateFeedVerdict {
+    std::optional<AvailableUpdate> update; // believed; else nothing is shown
+    QString refusal;                       // why not, for the log
+};
+
+// The feed is believed only when its signature verifies with the program's key, its version is
+// newer than the program's own (compared as numbers), its page is https, and it was published
+// no earlier than the last one believed, so that an older feed cannot be played again.
+UpdateFeedVerdict judgeUpdateFeed(const UpdateFeedFacts &facts);
+
+// Whether a believed update is shown: not when the user put it away for that version or a
+// later one (`skipped`, null while none was).
+bool announcesUpdate(const AvailableUpdate &update, const QVersionNumber &skipped);
+
+// A version as the feed and the program's state write it: one to four numbers apart by dots,
+// nothing else; null where it is not one.
+QVersionNumber updateVersionFrom(const QString &text);
+
+// The program's key from its base64 text (the build's TARNWELL_UPDATE_KEY); empty where that is
+// not 32 bytes.
+QByteArray updateKeyFromBase64(const QByteArray &text);

@@ -1,0 +1,174 @@
+// Whether a fetched update feed is believed, and whether a believed one is shown.
+#include "policy/UpdateFeed.h"
+#include "support/FeedKey.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QVersionNumber ownVersion(1, 3, 2);
+
+} // namespace
+
+class UpdateFeedTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void judges_data();
+    void judges();
+    void putAwayUntilTheNextVersion_data();
+    void putAwayUntilTheNextVersion();
+    void keyFromBase64_data();
+    void keyFromBase64();
+
+private:
+    FeedKey key;
+    FeedKey otherKey;
+};
+
+void UpdateFeedTest::judges_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QByteArray>("signature");
+    QTest::addColumn<QDateTime>("lastPublished");
+    QTest::addColumn<QString>("believedVersion"); // empty: refused
+
+    const QDateTime never;
+    const QDateTime lastWeek(QDate(2026, 12, 13), QTime(0, 0), Qt::UTC);
+    const QDateTime sameTime(QDate(2026, 12, 20), QTime(0, 0), Qt::UTC);
+    const QDateTime later(QDate(2026, 12, 20), QTime(0, 0, 1), Qt::UTC);
+
+    const QByteArray good = updateFeedDocument("1.4.0");
+    QTest::newRow("good") << good << key.sign(good) << never << u"1.4.0"_s;
+    QTest::newRow("newer than the last believed")
+        << good << key.sign(good) << lastWeek << u"1.4.0"_s;
+    QTest::newRow("published as the last believed")
+        << good << key.sign(good) << sameTime << u"1.4.0"_s;
+    QTest::newRow("replayed: older than the last believed")
+        << good << key.sign(good) << later << QString();
+    QTest::newRow("signature without its line end")
+        << good << key.sign(good).trimmed() << never << u"1.4.0"_s;
+
+    QByteArray changed = good;
+    changed.replace("1.4.0", "9.4.0");
+    QTest::newRow("changed after signing") << changed << key.sign(good) << never << QString();
+    QTest::newRow("a byte added after signing")
+        << good + ' ' << key.sign(good) << never << QString();
+    QTest::newRow("another key") << good << otherKey.sign(good) << never << QString();
+    QTest::newRow("no signature") << good << QByteArray() << never << QString();
+    QTest::newRow("signature not base64")
+        << good << "not base64 at all!\n"_ba << never << QString();
+    QTest::newRow("signature cut short") << good << key.sign(good).left(80) << never << QString();
+    QTest::newRow("signature of the other file: the document signed as base64")
+        << good << key.sign(good.toBase64()) << never << QString();
+
+    auto signedRow = [this](const char *name, const QByteArray &document, const QString &version) {
+        QTest::newRow(name) << document << key.sign(document) << QDateTime() << version;
+    };
+    signedRow("the same version", updateFeedDocument("1.3.2"), QString());
+    signedRow("an older version", updateFeedDocument("1.2.9"), QString());
+    signedRow("older by the numbers, newer as text", updateFeedDocument("1.10.0"), u"1.10.0"_s);
+    signedRow("a version of two numbers", updateFeedDocument("2.0"), u"2.0"_s);
+    signedRow("the same version with a zero more", updateFeedDocument("1.3.2.0"), QString());
+    signedRow("only a trailing number more", updateFeedDocument("1.3.2.1"), u"1.3.2.1"_s);
+    signedRow("a version with a suffix", updateFeedDocument("1.4.0-beta"), QString());
+    signedRow("a version with a space", updateFeedDocument("1.4.0 "), QString());
+    signedRow("a version of five numbers", updateFeedDocument("1.4.0.0.1"), QString());
+    signedRow("a number too long for an int", updateFeedDocument("1.4.99999999999"), QString());
+    signedRow("no version", R"({"published": "2026-12-20T00:00:00Z", "page": "https://t.com/"})",
+              QString());
+    signedRow("a number for the version",
+              R"({"version": 2, "published": "2026-12-20T00:00:00Z", "page": "https://t.com/"})",
+              QString());
+    signedRow("an offset from UTC", updateFeedDocument("1.4.0", "2026-12-20T01:00:00+01:00"),
+              u"1.4.0"_s);
+    signedRow("milliseconds", updateFeedDocument("1.4.0", "2026-12-20T00:00:00.250Z"), u"1.4.0"_s);
+    signedRow("a time without its offset", updateFeedDocument("1.4.0", "2026-12-20T00:00:00"),
+              QString());
+    signedRow("no time", updateFeedDocument("1.4.0", ""), QString());
+    signedRow("an http page",
+              updateFeedDocument("1.4.0", "2026-12-20T00:00:00Z", "http://tarnwell.com/"),
+              QString());
+    signedRow("a page of another scheme",
+              updateFeedDocument("1.4.0", "2026-12-20T00:00:00Z", "javascript:alert(1)"),
+              QString());
+    signedRow("a page without a host",
+              updateFeedDocument("1.4.0", "2026-12-20T00:00:00Z", "https:///x"), QString());
+    signedRow("a relative page", updateFeedDocument("1.4.0", "2026-12-20T00:00:00Z", "/desktop/"),
+              QString());
+    signedRow("not JSON", "version 1.4.0", QString());
+    signedRow("too large", updateFeedDocument("1.4.0") + QByteArray(largestUpdateFeed, ' '),
+              QString());
+}
+
+void UpdateFeedTest::judges()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QByteArray, signature);
+    QFETCH(QDateTime, lastPublished);
+    QFETCH(QString, believedVersion);
+
+    const UpdateFeedVerdict verdict =
+        judgeUpdateFeed({document, signature, key.publicKey, ownVersion, lastPublished});
+    if (believedVersion.isEmpty()) {
+        QVERIFY(!verdict.update);
+        QVERIFY(!verdict.refusal.isEmpty());
+        return;
+    }
+    QVERIFY2(verdict.update, qPrintable(verdict.refusal));
+    QCOMPARE(verdict.update->version.toString(), believedVersion);
+    // Kept in UTC, the time the next feed is compared with.
+    QCOMPARE(verdict.update->published.timeSpec(), Qt::UTC);
+    QCOMPARE(verdict.update->published.date(), QDate(2026, 12, 20));
+    QCOMPARE(verdict.update->published.time().hour(), 0);
+    QVERIFY(verdict.update->page.scheme() == u"https");
+}
+
+void UpdateFeedTest::putAwayUntilTheNextVersion_data()
+{
+    QTest::addColumn<QVersionNumber>("skipped");
+    QTest::addColumn<bool>("announced");
+
+    QTest::newRow("none put away") << QVersionNumber() << true;
+    QTest::newRow("this one put away") << QVersionNumber(1, 4, 0) << false;
+    QTest::newRow("an older one put away") << QVersionNumber(1, 3, 9) << true;
+    QTest::newRow("a newer one put away") << QVersionNumber(1, 5) << false;
+    QTest::newRow("this one put away, written shorter") << QVersionNumber(1, 4) << false;
+}
+
+void UpdateFeedTest::putAwayUntilTheNextVersion()
+{
+    QFETCH(QVersionNumber, skipped);
+    QFETCH(bool, announced);
+
+    const AvailableUpdate update{QVersionNumber(1, 4, 0), QDateTime::currentDateTimeUtc(),
+                                 QUrl(u"https://tarnwell.com/"_s)};
+    QCOMPARE(announcesUpdate(update, skipped), announced);
+}
+
+void UpdateFeedTest::keyFromBase64_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("size"); // 0: refused
+
+    const QByteArray key32(32, '\x5a');
+    QTest::newRow("32 bytes") << key32.toBase64() << 32;
+    QTest::newRow("white space around it") << " " + key32.toBase64() + "\n" << 32;
+    QTest::newRow("31 bytes") << key32.left(31).toBase64() << 0;
+    QTest::newRow("33 bytes") << (key32 + 'x').toBase64() << 0;
+    QTest::newRow("not base64") << "*" + key32.toBase64().mid(1) << 0;
+    QTest::newRow("empty") << QByteArray() << 0;
+}
+
+void UpdateFeedTest::keyFromBase64()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, size);
+
+    QCOMPARE(updateKeyFromBase64(text).size(), size);
+}
+
+QTEST_APPLESS_MAIN(UpdateFeedTest)
+#include "tst_updatefeed.moc"

@@ -1,0 +1,318 @@
+// The update feed fetched from the tests' HTTPS server, signed with a key made for the run.
+#include "app/UpdateFeedCheck.h"
+#include "support/FeedKey.h"
+#include "support/LogRecorder.h"
+#include "support/TestCertificates.h"
+#include "support/TestHttpsServer.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(AvailableUpdate)
+
+namespace {
+
+const QVersionNumber ownVersion(1, 3, 2);
+const QByteArray goodFeed = updateFeedDocument("1.4.0");
+
+HttpResponse json(const QByteArray &body, int status = 200)
+{
+    return {status, "application/json", {}, body};
+}
+
+} // namespace
+
+class UpdateFeedCheckTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void fetches_data();
+    void fetches();
+    void badCertificateIsRefused();
+    void putAwayUntilTheNextVersion();
+    void checksAfterTheStartAndAgainADayLater();
+    void goesThroughTheSystemsProxy();
+    void signedByTheMakersScript();
+
+private:
+    // A check of the feed now; whether it told of a newer version, and which.
+    std::optional<AvailableUpdate> check(const QByteArray &key);
+    QJsonObject keptState() const;
+    void serve(const QByteArray &document, const QByteArray &signature);
+
+    QTemporaryDir folder;
+    TestCertificates certificates;
+    std::unique_ptr<TestHttpsServer> server;
+    std::unique_ptr<TestHttpsServer> untrustedServer;
+    FeedKey key;
+    QString statePath;
+};
+
+void UpdateFeedCheckTest::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    certificates = makeTestCertificates(folder.path());
+    QVERIFY(!certificates.caCertificate.isNull());
+    // The manager trusts the tests' CA as the system's; the engine is not started.
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    trusting.addCaCertificates({certificates.caCertificate});
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    server =
+        std::make_unique<TestHttpsServer>(certificates.serverCertificate, certificates.serverKey);
+    QVERIFY(server->listen());
+    untrustedServer = std::make_unique<TestHttpsServer>(certificates.untrustedCertificate,
+                                                        certificates.untrustedKey);
+    QVERIFY(untrustedServer->listen());
+}
+
+void UpdateFeedCheckTest::init()
+{
+    statePath = folder.filePath(u"update-%1.json"_s.arg(QTest::currentTestFunction()));
+    QFile::remove(statePath);
+    server->clearRequests();
+}
+
+void UpdateFeedCheckTest::serve(const QByteArray &document, const QByteArray &signature)
+{
+    server->route("/feed.json", json(document));
+    server->route("/feed.json.sig", json(signature));
+}
+
+std::optional<AvailableUpdate> UpdateFeedCheckTest::check(const QByteArray &publicKey)
+{
+    UpdateFeedCheck updates(server->url("/feed.json"), publicKey, ownVersion, statePath);
+    QSignalSpy available(&updates, &UpdateFeedCheck::available);
+    QSignalSpy checked(&updates, &UpdateFeedCheck::checked);
+    updates.checkNow();
+    if (!checked.wait(20000))
+        qWarning("the check did not end");
+    if (available.isEmpty())
+        return std::nullopt;
+    return available.constFirst().constFirst().value<AvailableUpdate>();
+}
+
+QJsonObject UpdateFeedCheckTest::keptState() const
+{
+    QFile file(statePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// Each row: what the server answers, what was kept before, and what the check tells and logs.
+void UpdateFeedCheckTest::fetches_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QByteArray>("signature");
+    QTest::addColumn<int>("documentStatus");
+    QTest::addColumn<int>("signatureStatus");
+    QTest::addColumn<QString>("lastPublished"); // kept from before
+    QTest::addColumn<QString>("told");          // the version told of; empty: none
+    QTest::addColumn<QString>("logged");        // part of the log line; empty: none
+
+    const FeedKey otherKey;
+    QByteArray changed = goodFeed;
+    changed.replace("1.4.0", "1.9.0");
+    const QByteArray older = updateFeedDocument("1.3.0");
+    const QByteArray httpPage =
+        updateFeedDocument("1.4.0", "2026-12-20T00:00:00Z", "http://tarnwell.com/desktop/");
+    const QByteArray large = goodFeed + QByteArray(largestUpdateFeed + 1, ' ');
+
+    QTest::newRow("good") << goodFeed << key.sign(goodFeed) << 200 << 200 << QString() << u"1.4.0"_s
+                          << QString();
+    QTest::newRow("good, newer than the last believed")
+        << goodFeed << key.sign(goodFeed) << 200 << 200 << u"2026-12-01T00:00:00Z"_s << u"1.4.0"_s
+        << QString();
+    QTest::newRow("replayed: older than the last believed")
+        << goodFeed << key.sign(goodFeed) << 200 << 200 << u"2026-12-21T00:00:00Z"_s << QString()
+        << u"older than the last one believed"_s;
+    QTest::newRow("changed after signing") << changed << key.sign(goodFeed) << 200 << 200
+                                           << QString() << QString() << u"does not verify"_s;
+    QTest::newRow("another key") << goodFeed << otherKey.sign(goodFeed) << 200 << 200 << QString()
+                                 << QString() << u"does not verify"_s;
+    QTest::newRow("older version") << older << key.sign(older) << 200 << 200 << QString()
+                                   << QString() << u"1.3.0 is not newer than 1.3.2"_s;
+    QTest::newRow("http page") << httpPage << key.sign(httpPage) << 200 << 200 << QString()
+                               << QString() << u"no https address"_s;
+    QTest::newRow("missing feed") << QByteArray("not here") << key.sign("not here") << 404 << 200
+                                  << QString() << QString() << u"feed.json: status 404"_s;
+    QTest::newRow("missing signature") << goodFeed << QByteArray() << 200 << 404 << QString()
+                                       << QString() << u"feed.json.sig: status 404"_s;
+    QTest::newRow("an error page, signed as well")
+        << QByteArray("<h1>Busy</h1>") << key.sign("<h1>Busy</h1>") << 503 << 503 << QString()
+        << QString() << u"status 503"_s;
+    QTest::newRow("too large") << large << key.sign(large) << 200 << 200 << QString() << QString()
+                               << u"too large"_s;
+}
+
+void UpdateFeedCheckTest::fetches()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QByteArray, signature);
+    QFETCH(int, documentStatus);
+    QFETCH(int, signatureStatus);
+    QFETCH(QString, lastPublished);
+    QFETCH(QString, told);
+    QFETCH(QString, logged);
+
+    server->route("/feed.json", json(document, documentStatus));
+    server->route("/feed.json.sig", json(signature, signatureStatus));
+    if (!lastPublished.isEmpty()) {
+        QFile file(statePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{"lastPublished", lastPublished}}).toJson());
+    }
+
+    LogRecorder log;
+    const std::optional<AvailableUpdate> update = check(key.publicKey);
+    QCOMPARE(server->requestCount("/feed.json"), 1);
+    QCOMPARE(server->requestCount("/feed.json.sig"), 1);
+    if (told.isEmpty()) {
+        QVERIFY(!update);
+        QVERIFY2(log.mentions(logged), qPrintable(logged));
+        // Nothing believed, nothing kept.
+        QCOMPARE(keptState().value("lastPublished").toString(), lastPublished);
+        return;
+    }
+    QVERIFY(update);
+    QCOMPARE(update->version.toString(), told);
+    QCOMPARE(update->page, QUrl("https://tarnwell.com/desktop/"));
+    QCOMPARE(keptState().value("lastPublished").toString(), "2026-12-20T00:00:00.000Z");
+}
+
+void UpdateFeedCheckTest::badCertificateIsRefused()
+{
+    untrustedServer->route("/feed.json", json(goodFeed));
+    untrustedServer->route("/feed.json.sig", json(key.sign(goodFeed)));
+    UpdateFeedCheck updates(untrustedServer->url("/feed.json"), key.publicKey, ownVersion,
+                            statePath);
+    QSignalSpy available(&updates, &UpdateFeedCheck::available);
+    QSignalSpy checked(&updates, &UpdateFeedCheck::checked);
+    LogRecorder log;
+    updates.checkNow();
+    QVERIFY(checked.wait(20000));
+    QVERIFY(available.isEmpty());
+    QVERIFY(log.mentions("feed.json: "));
+    QCOMPARE(untrustedServer->requestCount("/feed.json"), 0);
+}
+
+void UpdateFeedCheckTest::putAwayUntilTheNextVersion()
+{
+    serve(goodFeed, key.sign(goodFeed));
+    QVERIFY(check(key.publicKey));
+    {
+        UpdateFeedCheck updates(server->url("/feed.json"), key.publicKey, ownVersion, statePath);
+        updates.skip(QVersionNumber(1, 4, 0));
+    }
+    QVERIFY(!check(key.publicKey));
+    // Still believed: the time is kept.
+    QCOMPARE(keptState().value("lastPublished").toString(), "2026-12-20T00:00:00.000Z");
+
+    const QByteArray next = updateFeedDocument("1.4.1", "2026-12-27T00:00:00Z");
+    serve(next, key.sign(next));
+    const std::optional<AvailableUpdate> update = check(key.publicKey);
+    QVERIFY(update);
+    QCOMPARE(update->version, QVersionNumber(1, 4, 1));
+
+    // An older version put away later leaves the newer one put away as it is.
+    {
+        UpdateFeedCheck updates(server->url("/feed.json"), key.publicKey, ownVersion, statePath);
+        updates.skip(QVersionNumber(1, 4, 1));
+        updates.skip(QVersionNumber(1, 4, 0));
+    }
+    QVERIFY(!check(key.publicKey));
+}
+
+void UpdateFeedCheckTest::checksAfterTheStartAndAgainADayLater()
+{
+    serve(goodFeed, key.sign(goodFeed));
+    // A day of a second; the clock is looked at every 50 ms.
+    UpdateFeedCheck updates(server->url("/feed.json"), key.publicKey, ownVersion, statePath,
+                            {200ms, 1s, 50ms});
+    QSignalSpy checked(&updates, &UpdateFeedCheck::checked);
+    QTest::qWait(100);
+    QCOMPARE(server->requestCount("/feed.json"), 0); // nothing before the start
+
+    updates.start();
+    updates.start(); // once only
+    QVERIFY(checked.wait(20000));
+    QCOMPARE(server->requestCount("/feed.json"), 1);
+    QVERIFY(checked.wait(20000));
+    QCOMPARE(server->requestCount("/feed.json"), 2);
+    QCOMPARE(checked.size(), 2);
+}
+
+// The feed goes through the proxy the system names for https, which is asked for a tunnel to
+// the feed's host.
+void UpdateFeedCheckTest::goesThroughTheSystemsProxy()
+{
+    QTcpServer proxy;
+    QVERIFY(proxy.listen(QHostAddress::LocalHost));
+    QByteArray asked;
+    connect(&proxy, &QTcpServer::newConnection, this, [&] {
+        QTcpSocket *client = proxy.nextPendingConnection();
+        connect(client, &QTcpSocket::readyRead, client, [&asked, client] {
+            asked += client->readAll();
+            if (asked.contains("\r\n\r\n"))
+                client->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n");
+        });
+    });
+    const QByteArray address = "http://127.0.0.1:" + QByteArray::number(proxy.serverPort());
+    qputenv("https_proxy", address);
+    qputenv("no_proxy", "");
+    const auto unsetProxy = qScopeGuard([] {
+        qunsetenv("https_proxy");
+        qunsetenv("no_proxy");
+    });
+
+    serve(goodFeed, key.sign(goodFeed));
+    QVERIFY(!check(key.publicKey));
+    QVERIFY2(asked.startsWith("CONNECT localhost:" + QByteArray::number(server->port())),
+             asked.constData());
+    QCOMPARE(server->requestCount("/feed.json"), 0);
+}
+
+QTEST_GUILESS_MAIN(UpdateFeedCheckTest)
+#include "tst_updatefeedcheck.moc"
+
+// The makers' script (scripts/sign-update-feed, which the README shows) makes a key and a
+// signature that the program believes.
+void UpdateFeedCheckTest::signedByTheMakersScript()
+{
+    const QString keyFile = folder.filePath("makers-key.pem");
+    QProcess makeKey;
+    makeKey.start("bash", {TARNWELL_SIGN_SCRIPT, "key", keyFile});
+    QVERIFY(makeKey.waitForFinished(30000));
+    QCOMPARE(makeKey.exitCode(), 0);
+    const QByteArray publicKey = updateKeyFromBase64(makeKey.readAllStandardOutput());
+    QCOMPARE(publicKey.size(), 32);
+
+    const QString feedFile = folder.filePath("feed.json");
+    QFile feed(feedFile);
+    QVERIFY(feed.open(QIODevice::WriteOnly));
+    feed.write(goodFeed + '\n');
+    feed.close();
+    QProcess sign;
+    sign.start("bash", {TARNWELL_SIGN_SCRIPT, "sign", keyFile, feedFile});
+    QVERIFY(sign.waitForFinished(30000));
+    QCOMPARE(sign.exitCode(), 0);
+    QFile signature(feedFile + ".sig");
+    QVERIFY(signature.open(QIODevice::ReadOnly));
+
+    serve(goodFeed + '\n', signature.readAll());
+    const std::optional<AvailableUpdate> update = check(publicKey);
+    QVERIFY(update);
+    QCOMPARE(update->version, QVersionNumber(1, 4, 0));
+}
