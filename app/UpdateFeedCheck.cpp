@@ -8,8 +8,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-using namespace std::chrono_literals;
-
 namespace {
 
 // The proxy the system names for each address, as the pages' own requests go.
@@ -21,7 +19,6 @@ public:
     }
 };
 
-constexpr auto transferTimeout = 30s;
 const char tooLargeProperty[] = "tarnwellTooLarge";
 
 // What of a finished fetch failed; empty where it brought a document.
@@ -50,9 +47,8 @@ UpdateFeedCheck::UpdateFeedCheck(QUrl feed, QByteArray publicKey, QVersionNumber
     , state(std::move(statePath))
     , schedule(schedule)
 {
+    // Qt follows a redirect of the feed to https only (NoLessSafeRedirectPolicy).
     network.setProxyFactory(new SystemProxies);
-    // A redirect of the feed is followed to https only.
-    network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     looks.setTimerType(Qt::VeryCoarseTimer);
     connect(&looks, &QTimer::timeout, this, &UpdateFeedCheck::handleLook);
 }
@@ -72,12 +68,13 @@ void UpdateFeedCheck::start()
     QTimer::singleShot(schedule.firstCheck, this, &UpdateFeedCheck::checkNow);
 }
 
+// The first check is start()'s; from then on one a day.
 void UpdateFeedCheck::handleLook()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = schedule.wallClock();
     // A clock set back counts as a day gone by.
-    if (!lastCheck.isValid() || now < lastCheck ||
-        lastCheck.msecsTo(now) >= qint64(schedule.betweenChecks.count()))
+    if (lastCheck.isValid() &&
+        (now < lastCheck || lastCheck.msecsTo(now) >= qint64(schedule.betweenChecks.count())))
         checkNow();
 }
 
@@ -85,7 +82,7 @@ void UpdateFeedCheck::checkNow()
 {
     if (document || signature)
         return;
-    lastCheck = QDateTime::currentDateTimeUtc();
+    lastCheck = schedule.wallClock();
     QUrl signatureAddress = feed;
     signatureAddress.setPath(feed.path() + QStringLiteral(".sig"));
     document = fetch(feed, largestUpdateFeed);
@@ -95,14 +92,15 @@ void UpdateFeedCheck::checkNow()
 QNetworkReply *UpdateFeedCheck::fetch(const QUrl &address, qint64 largest)
 {
     QNetworkRequest request(address);
-    request.setTransferTimeout(int(std::chrono::milliseconds(transferTimeout).count()));
+    request.setTransferTimeout(int(schedule.transferTimeout.count()));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QStringLiteral("%1/%2").arg(productName(), ownVersion.toString()));
     QNetworkReply *reply = network.get(request);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, largest](qint64 received) {
-        if (received > largest) {
+    // Each piece as it comes (the progress signal is held back between its reports).
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, largest] {
+        if (reply->bytesAvailable() > largest) {
             reply->setProperty(tooLargeProperty, true);
             reply->abort();
         }
@@ -140,10 +138,9 @@ void UpdateFeedCheck::finish(const QString &failure)
 {
     if (!failure.isEmpty())
         qCInfo(tarnwellLog, "Update feed: %s; tried again in a day", qUtf8Printable(failure));
+    // Gone from the event loop: the next check waits for that.
     document->deleteLater();
     signature->deleteLater();
-    document.clear();
-    signature.clear();
     Q_EMIT checked();
 }
 

@@ -12,6 +12,7 @@
 #include <QVersionNumber>
 
 #include <chrono>
+#include <functional>
 
 class QNetworkReply;
 
@@ -39,6 +40,9 @@ public:
         // How often the time since the last check is looked at: by the clock on the wall, so
         // that a computer that sleeps at night still checks once a day.
         std::chrono::milliseconds look = std::chrono::hours(1);
+        std::function<QDateTime()> wallClock = &QDateTime::currentDateTimeUtc;
+        // The longest a fetch may go without a byte.
+        std::chrono::milliseconds transferTimeout = std::chrono::seconds(30);
     };
 
     // `publicKey`: the 32 bytes of the feed's Ed25519 key.

@@ -10,12 +10,22 @@ namespace {
 
 const QVersionNumber ownVersion(1, 3, 2);
 
+// A feed signed with openssl (the makers' script), and the key's public half.
+const QByteArray opensslFeed = R"({"version": "1.4.0", "published": "2026-12-21T00:00:00Z", )"
+                               R"("page": "https://localhost:18443/download.html"})"
+                               "\n";
+const QByteArray opensslSignature = "myPA+7A5POBacek8GODEUckwxr6+/d9ZCaJ8YgqeX47Fbwo2FVcdzKiQQkaE"
+                                    "AdW11SJm6JmVHzits6/l3hlrCQ==";
+const QByteArray opensslKey = "Ud1LcrrZ8rfj8VpbKu3QwzUqwyQtPe0nQS4S69VVpeU=";
+
 } // namespace
 
 class UpdateFeedTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // First, before any key is made: the program starts libsodium itself.
+    void believesAFeedSignedWithOpenssl();
     void judges_data();
     void judges();
     void putAwayUntilTheNextVersion_data();
@@ -24,9 +34,23 @@ private Q_SLOTS:
     void keyFromBase64();
 
 private:
-    FeedKey key;
-    FeedKey otherKey;
+    std::optional<FeedKey> key;
+    std::optional<FeedKey> otherKey;
 };
+
+void UpdateFeedTest::believesAFeedSignedWithOpenssl()
+{
+    const QByteArray publicKey = updateKeyFromBase64(opensslKey);
+    QCOMPARE(publicKey.size(), 32);
+    const UpdateFeedVerdict verdict =
+        judgeUpdateFeed({opensslFeed, opensslSignature, publicKey, ownVersion, {}});
+    QVERIFY2(verdict.update, qPrintable(verdict.refusal));
+    QCOMPARE(verdict.update->page, QUrl("https://localhost:18443/download.html"));
+
+    // A key cut short verifies nothing.
+    QVERIFY(!judgeUpdateFeed({opensslFeed, opensslSignature, publicKey.left(31), ownVersion, {}})
+                 .update);
+}
 
 void UpdateFeedTest::judges_data()
 {
@@ -34,6 +58,8 @@ void UpdateFeedTest::judges_data()
     QTest::addColumn<QByteArray>("signature");
     QTest::addColumn<QDateTime>("lastPublished");
     QTest::addColumn<QString>("believedVersion"); // empty: refused
+    key.emplace();
+    otherKey.emplace();
 
     const QDateTime never;
     const QDateTime lastWeek(QDate(2026, 12, 13), QTime(0, 0), Qt::UTC);
@@ -41,31 +67,31 @@ void UpdateFeedTest::judges_data()
     const QDateTime later(QDate(2026, 12, 20), QTime(0, 0, 1), Qt::UTC);
 
     const QByteArray good = updateFeedDocument("1.4.0");
-    QTest::newRow("good") << good << key.sign(good) << never << u"1.4.0"_s;
+    QTest::newRow("good") << good << key->sign(good) << never << u"1.4.0"_s;
     QTest::newRow("newer than the last believed")
-        << good << key.sign(good) << lastWeek << u"1.4.0"_s;
+        << good << key->sign(good) << lastWeek << u"1.4.0"_s;
     QTest::newRow("published as the last believed")
-        << good << key.sign(good) << sameTime << u"1.4.0"_s;
+        << good << key->sign(good) << sameTime << u"1.4.0"_s;
     QTest::newRow("replayed: older than the last believed")
-        << good << key.sign(good) << later << QString();
+        << good << key->sign(good) << later << QString();
     QTest::newRow("signature without its line end")
-        << good << key.sign(good).trimmed() << never << u"1.4.0"_s;
+        << good << key->sign(good).trimmed() << never << u"1.4.0"_s;
 
     QByteArray changed = good;
     changed.replace("1.4.0", "9.4.0");
-    QTest::newRow("changed after signing") << changed << key.sign(good) << never << QString();
+    QTest::newRow("changed after signing") << changed << key->sign(good) << never << QString();
     QTest::newRow("a byte added after signing")
-        << good + ' ' << key.sign(good) << never << QString();
-    QTest::newRow("another key") << good << otherKey.sign(good) << never << QString();
+        << good + ' ' << key->sign(good) << never << QString();
+    QTest::newRow("another key") << good << otherKey->sign(good) << never << QString();
     QTest::newRow("no signature") << good << QByteArray() << never << QString();
     QTest::newRow("signature not base64")
         << good << "not base64 at all!\n"_ba << never << QString();
-    QTest::newRow("signature cut short") << good << key.sign(good).left(80) << never << QString();
+    QTest::newRow("signature cut short") << good << key->sign(good).left(80) << never << QString();
     QTest::newRow("signature of the other file: the document signed as base64")
-        << good << key.sign(good.toBase64()) << never << QString();
+        << good << key->sign(good.toBase64()) << never << QString();
 
     auto signedRow = [this](const char *name, const QByteArray &document, const QString &version) {
-        QTest::newRow(name) << document << key.sign(document) << QDateTime() << version;
+        QTest::newRow(name) << document << key->sign(document) << QDateTime() << version;
     };
     signedRow("the same version", updateFeedDocument("1.3.2"), QString());
     signedRow("an older version", updateFeedDocument("1.2.9"), QString());
@@ -99,8 +125,19 @@ void UpdateFeedTest::judges_data()
     signedRow("a relative page", updateFeedDocument("1.4.0", "2026-12-20T00:00:00Z", "/desktop/"),
               QString());
     signedRow("not JSON", "version 1.4.0", QString());
-    signedRow("too large", updateFeedDocument("1.4.0") + QByteArray(largestUpdateFeed, ' '),
+    const QByteArray good140 = updateFeedDocument("1.4.0");
+    signedRow("the largest", good140 + QByteArray(largestUpdateFeed - good140.size(), ' '),
+              u"1.4.0"_s);
+    signedRow("too large", good140 + QByteArray(largestUpdateFeed - good140.size() + 1, ' '),
               QString());
+    const QByteArray signature = key->sign(good140);
+    QTest::newRow("the largest signature file")
+        << good140 << signature + QByteArray(largestUpdateFeedSignature - signature.size(), '\n')
+        << never << u"1.4.0"_s;
+    QTest::newRow("a signature file too large")
+        << good140
+        << signature + QByteArray(largestUpdateFeedSignature - signature.size() + 1, '\n') << never
+        << QString();
 }
 
 void UpdateFeedTest::judges()
@@ -111,7 +148,7 @@ void UpdateFeedTest::judges()
     QFETCH(QString, believedVersion);
 
     const UpdateFeedVerdict verdict =
-        judgeUpdateFeed({document, signature, key.publicKey, ownVersion, lastPublished});
+        judgeUpdateFeed({document, signature, key->publicKey, ownVersion, lastPublished});
     if (believedVersion.isEmpty()) {
         QVERIFY(!verdict.update);
         QVERIFY(!verdict.refusal.isEmpty());

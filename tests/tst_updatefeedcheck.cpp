@@ -43,12 +43,14 @@ private Q_SLOTS:
     void badCertificateIsRefused();
     void putAwayUntilTheNextVersion();
     void checksAfterTheStartAndAgainADayLater();
+    void stalledFetchEnds();
     void goesThroughTheSystemsProxy();
     void signedByTheMakersScript();
 
 private:
     // A check of the feed now; whether it told of a newer version, and which.
-    std::optional<AvailableUpdate> check(const QByteArray &key);
+    std::optional<AvailableUpdate> check(const QByteArray &key,
+                                         const UpdateFeedCheck::Schedule &schedule = {});
     QJsonObject keptState() const;
     void serve(const QByteArray &document, const QByteArray &signature);
 
@@ -90,9 +92,10 @@ void UpdateFeedCheckTest::serve(const QByteArray &document, const QByteArray &si
     server->route("/feed.json.sig", json(signature));
 }
 
-std::optional<AvailableUpdate> UpdateFeedCheckTest::check(const QByteArray &publicKey)
+std::optional<AvailableUpdate> UpdateFeedCheckTest::check(const QByteArray &publicKey,
+                                                          const UpdateFeedCheck::Schedule &schedule)
 {
-    UpdateFeedCheck updates(server->url("/feed.json"), publicKey, ownVersion, statePath);
+    UpdateFeedCheck updates(server->url("/feed.json"), publicKey, ownVersion, statePath, schedule);
     QSignalSpy available(&updates, &UpdateFeedCheck::available);
     QSignalSpy checked(&updates, &UpdateFeedCheck::checked);
     updates.checkNow();
@@ -128,7 +131,9 @@ void UpdateFeedCheckTest::fetches_data()
     const QByteArray older = updateFeedDocument("1.3.0");
     const QByteArray httpPage =
         updateFeedDocument("1.4.0", "2026-12-20T00:00:00Z", "http://tarnwell.com/desktop/");
-    const QByteArray large = goodFeed + QByteArray(largestUpdateFeed + 1, ' ');
+    const QByteArray largest = goodFeed + QByteArray(largestUpdateFeed - goodFeed.size(), ' ');
+    // Twice the most read, sent up to its half (more than the most), then nothing more.
+    const QByteArray large = largest + largest + "  ";
 
     QTest::newRow("good") << goodFeed << key.sign(goodFeed) << 200 << 200 << QString() << u"1.4.0"_s
                           << QString();
@@ -153,8 +158,10 @@ void UpdateFeedCheckTest::fetches_data()
     QTest::newRow("an error page, signed as well")
         << QByteArray("<h1>Busy</h1>") << key.sign("<h1>Busy</h1>") << 503 << 503 << QString()
         << QString() << u"status 503"_s;
-    QTest::newRow("too large") << large << key.sign(large) << 200 << 200 << QString() << QString()
-                               << u"too large"_s;
+    QTest::newRow("the largest") << largest << key.sign(largest) << 200 << 200 << QString()
+                                 << u"1.4.0"_s << QString();
+    QTest::newRow("too large: not read on") << large << key.sign(large) << 200 << 200 << QString()
+                                            << QString() << u"feed.json is too large"_s;
 }
 
 void UpdateFeedCheckTest::fetches()
@@ -167,7 +174,10 @@ void UpdateFeedCheckTest::fetches()
     QFETCH(QString, told);
     QFETCH(QString, logged);
 
-    server->route("/feed.json", json(document, documentStatus));
+    HttpResponse feed = json(document, documentStatus);
+    // The most is read, and no more is waited for.
+    feed.stallAfterHalf = document.size() > 2 * largestUpdateFeed;
+    server->route("/feed.json", feed);
     server->route("/feed.json.sig", json(signature, signatureStatus));
     if (!lastPublished.isEmpty()) {
         QFile file(statePath);
@@ -238,9 +248,10 @@ void UpdateFeedCheckTest::putAwayUntilTheNextVersion()
 void UpdateFeedCheckTest::checksAfterTheStartAndAgainADayLater()
 {
     serve(goodFeed, key.sign(goodFeed));
-    // A day of a second; the clock is looked at every 50 ms.
+    QDateTime now(QDate(2026, 12, 21), QTime(9, 0), Qt::UTC);
+    // The clock on the wall is looked at every 20 ms.
     UpdateFeedCheck updates(server->url("/feed.json"), key.publicKey, ownVersion, statePath,
-                            {200ms, 1s, 50ms});
+                            {50ms, 24h, 20ms, [&now] { return now; }});
     QSignalSpy checked(&updates, &UpdateFeedCheck::checked);
     QTest::qWait(100);
     QCOMPARE(server->requestCount("/feed.json"), 0); // nothing before the start
@@ -249,9 +260,35 @@ void UpdateFeedCheckTest::checksAfterTheStartAndAgainADayLater()
     updates.start(); // once only
     QVERIFY(checked.wait(20000));
     QCOMPARE(server->requestCount("/feed.json"), 1);
+
+    // A second short of a day: some looks, no check.
+    now = now.addSecs(24 * 3600 - 1);
+    QTest::qWait(200);
+    QCOMPARE(server->requestCount("/feed.json"), 1);
+    now = now.addSecs(1);
     QVERIFY(checked.wait(20000));
     QCOMPARE(server->requestCount("/feed.json"), 2);
-    QCOMPARE(checked.size(), 2);
+
+    // A clock set back counts as a day gone by.
+    now = now.addSecs(-3600);
+    QVERIFY(checked.wait(20000));
+    QCOMPARE(server->requestCount("/feed.json"), 3);
+    QTest::qWait(200);
+    QCOMPARE(checked.size(), 3);
+}
+
+// A fetch that stops sending ends the check.
+void UpdateFeedCheckTest::stalledFetchEnds()
+{
+    HttpResponse stalled = json(goodFeed);
+    stalled.stallAfterHalf = true;
+    server->route("/feed.json", stalled);
+    server->route("/feed.json.sig", json(key.sign(goodFeed)));
+    LogRecorder log;
+    UpdateFeedCheck::Schedule schedule;
+    schedule.transferTimeout = 300ms;
+    QVERIFY(!check(key.publicKey, schedule));
+    QVERIFY(log.mentions("feed.json: "));
 }
 
 // The feed goes through the proxy the system names for https, which is asked for a tunnel to
