@@ -53,6 +53,8 @@ private Q_SLOTS:
     void quickBackPressesAcrossPagesAndEntries();
     void signInPopUpTellsItsOpenerAndCloses();
     void pageUnderneathIsABackgroundTab();
+    void coveredWindowDrawsNothing_data();
+    void coveredWindowDrawsNothing();
     void linkOfTheServiceOpensInTheWindow_data();
     void linkOfTheServiceOpensInTheWindow();
 
@@ -647,6 +649,52 @@ void EngineScreen::pageUnderneathIsABackgroundTab()
     };
     QTRY_VERIFY2_WITH_TIMEOUT(shownAndFocused(), qPrintable(listSince()), 15000);
     typeUntil(screen, [&] { return listSince().contains(u"key"_s); });
+}
+
+// A window wholly covered by another is as one minimised: its page is told it is hidden and
+// gets no animation frames, and is told visible again once the window shows. One covered in
+// part draws on.
+void EngineScreen::coveredWindowDrawsNothing_data()
+{
+    QTest::addColumn<bool>("wholly");
+    QTest::newRow("wholly covered") << true;
+    QTest::newRow("covered but for a strip") << false;
+}
+
+void EngineScreen::coveredWindowDrawsNothing()
+{
+    QFETCH(bool, wholly);
+    ShownScreen screen(component, server.url("/frames.html"));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen.page));
+    QVERIFY(screen.rebuiltTimes(1));
+    const auto frames = [&] { return evaluate(screen.view, "frameCount").toInt(); };
+    QTRY_VERIFY_WITH_TIMEOUT(frames() > 10, 15000);
+
+    QWidget cover;
+    QRect covered = screen.page.frameGeometry().adjusted(-20, -20, 20, 20);
+    if (!wholly)
+        covered.setRight(screen.page.frameGeometry().right() - 10);
+    cover.setGeometry(covered);
+    cover.show();
+    cover.raise();
+    QVERIFY(QTest::qWaitForWindowExposed(&cover));
+    if (wholly) {
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "document.visibilityState").toString(),
+                                  u"hidden"_s, 15000);
+        const int whileCovered = frames();
+        QTest::qWait(500);
+        QCOMPARE(frames(), whileCovered);
+    } else {
+        const int before = frames();
+        QTRY_VERIFY_WITH_TIMEOUT(frames() > before + 10, 15000);
+        QCOMPARE(evaluate(screen.view, "document.visibilityState").toString(), u"visible"_s);
+    }
+
+    cover.hide();
+    const int uncovered = frames();
+    QTRY_VERIFY_WITH_TIMEOUT(frames() > uncovered + 10, 15000);
+    QCOMPARE(evaluate(screen.view, "visibility.join(' ')").toString(),
+             wholly ? u"visible hidden visible"_s : u"visible"_s);
 }
 
 // A link handed to the program (a second start's, the desktop's): before the first page has

@@ -1,5 +1,6 @@
 #include "webengine/parts/BrowserParts.h"
 
+#include "webengine/parts/CoveredWindow.h"
 #include "webengine/parts/FindBox.h"
 #include "webengine/parts/FullScreenMode.h"
 #include "webengine/parts/PagePrinter.h"
@@ -16,7 +17,9 @@ BrowserParts::BrowserParts(QWebEngineView *view, KeptZoom *zoom, std::function<v
     , view(view)
     , reload(std::move(reload))
     , zoom(new SiteZoom(view, zoom))
+    , cover(new CoveredWindow(view->window(), this))
 {
+    connect(cover, &CoveredWindow::coveredChanged, this, &BrowserParts::handleCoveredChanged);
     auto *keys = new WindowKeys(view->window(), view, this);
     connect(keys, &WindowKeys::commandGiven, this, &BrowserParts::handleCommand);
     connect(view, &QWebEngineView::printRequested, this,
@@ -71,6 +74,16 @@ void BrowserParts::handleFullScreenRequest(QWebEngineFullScreenRequest request)
 void BrowserParts::follow(const QUrl &address)
 {
     zoom->follow(address);
+    if (cover->isCovered())
+        handleCoveredChanged(true);
+}
+
+// Covered, the page is hidden as when the window is minimised: it draws no frames and its
+// document is hidden (visibilityState). The moment any of the window shows again, it is visible.
+void BrowserParts::handleCoveredChanged(bool covered)
+{
+    QWidget *window = view->window();
+    view->page()->setVisible(!covered && view->isVisible() && !window->isMinimized());
 }
 
 void BrowserParts::leaveFullScreen()
