@@ -16,10 +16,12 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
+#include <QWidget>
 
 #include <algorithm>
 #include <csignal>
@@ -152,14 +154,23 @@ public:
     }
 
     // CPU time of the whole process tree over 8 s of a page that redraws on every frame, after
-    // it has settled for 2 s.
-    Drawing drawing(const Candidate &candidate, const QString &homePath, const char *pageName)
+    // it has settled for 2 s. `covered`: a window of the benchmark's own covers the whole screen
+    // meanwhile.
+    Drawing drawing(const Candidate &candidate, const QString &homePath, const char *pageName,
+                    bool covered = false)
     {
         startPage = pageName;
         Drawing result;
         QProcess process;
         start(process, candidate, homePath, true);
+        QWidget cover;
         if (waitForRequest("/beacon", 60000)) {
+            if (covered) {
+                wait(1000); // the candidate's window is up
+                cover.setGeometry(QGuiApplication::primaryScreen()->geometry());
+                cover.show();
+                cover.raise();
+            }
             result.webglRenderer = QUrlQuery(server.requestsFor("/beacon").constLast().target)
                                        .queryItemValue("webgl", QUrl::FullyDecoded);
             wait(2000);
@@ -171,6 +182,7 @@ public:
             if (framesBefore >= 0 && framesAfter >= 0)
                 result.framesPerSecond = (framesAfter - framesBefore) / 8.0;
         }
+        cover.hide();
         stop(process, candidate);
         static const QRegularExpression choice(
             QStringLiteral("tarnwell.drawing: (\\w+ scene graph, [\\w ]+) \\("));
@@ -360,6 +372,7 @@ int main(int argc, char *argv[])
                 const QString home = bench.home(homeName + "-drawing", false);
                 const Drawing drawing = bench.drawing(candidate, home, "draw");
                 const Drawing scrolling = bench.drawing(candidate, home, "scroll");
+                const Drawing covered = bench.drawing(candidate, home, "draw", true);
                 if (!warmUp) {
                     figures["7 CPU of a page drawing every frame, 8 s (ms)"][candidate.name]
                         << drawing.cpuMs;
@@ -369,6 +382,10 @@ int main(int argc, char *argv[])
                         << drawing.framesPerSecond;
                     figures["a frames per second, scrolling page"][candidate.name]
                         << scrolling.framesPerSecond;
+                    figures["b CPU of the drawing page, window covered, 8 s (ms)"][candidate.name]
+                        << covered.cpuMs;
+                    figures["c frames per second, drawing page, window covered"][candidate.name]
+                        << covered.framesPerSecond;
                     const QString mode =
                         (drawing.sceneGraph.isEmpty() ? QString()
                                                       : drawing.sceneGraph + QStringLiteral(", ")) +

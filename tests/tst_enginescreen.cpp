@@ -684,6 +684,22 @@ void EngineScreen::coveredWindowDrawsNothing()
         const int whileCovered = frames();
         QTest::qWait(500);
         QCOMPARE(frames(), whileCovered);
+
+        // Hidden (the tray) and shown again, still under the cover (X keeps its place in the
+        // stack), it stays hidden; raised over the cover, it draws; covered once more, it is
+        // hidden once more.
+        const int told = evaluate(screen.view, "visibility.length").toInt();
+        screen.page.hide();
+        screen.page.show();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            evaluate(screen.view, u"visibility.slice(%1).join(' ')"_s.arg(told)).toString(),
+            u"visible hidden"_s, 15000);
+        screen.page.raise();
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "document.visibilityState").toString(),
+                                  u"visible"_s, 15000);
+        cover.raise();
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "document.visibilityState").toString(),
+                                  u"hidden"_s, 15000);
     } else {
         const int before = frames();
         QTRY_VERIFY_WITH_TIMEOUT(frames() > before + 10, 15000);
@@ -693,8 +709,14 @@ void EngineScreen::coveredWindowDrawsNothing()
     cover.hide();
     const int uncovered = frames();
     QTRY_VERIFY_WITH_TIMEOUT(frames() > uncovered + 10, 15000);
-    QCOMPARE(evaluate(screen.view, "visibility.join(' ')").toString(),
-             wholly ? u"visible hidden visible"_s : u"visible"_s);
+    // (Shown again under the cover, the window may draw for a moment before the server says
+    // it is covered.)
+    const QString allTold = evaluate(screen.view, "visibility.join(' ')").toString();
+    if (wholly)
+        QVERIFY2(allTold.startsWith(u"visible hidden "_s) && allTold.endsWith(u" hidden visible"_s),
+                 qPrintable(allTold));
+    else
+        QCOMPARE(allTold, u"visible"_s);
 }
 
 // A link handed to the program (a second start's, the desktop's): before the first page has
