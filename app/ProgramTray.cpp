@@ -72,15 +72,19 @@ bool ProgramTray::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Close && event->spontaneous() && keepRunning->isChecked()) {
         event->ignore();
-        keptRunning.emplace();
+        // While the window is hidden, the program does not end when the last window closes (a
+        // dialog of a page, the only window left). A hold on the event loop (QEventLoopLocker)
+        // would have to be let go once the window is back on screen, and Qt 6.8 may end the
+        // program on that even when it is shown and closed again at once.
+        hiddenInTray = true;
+        QGuiApplication::setQuitOnLastWindowClosed(false);
         window->hide();
         return true;
     }
-    // Once the window is on screen again: during its show event it is not yet, and letting go
-    // then would end the program as one without a window.
-    if (event->type() == QEvent::Show && keptRunning)
-        QMetaObject::invokeMethod(
-            this, [this] { keptRunning.reset(); }, Qt::QueuedConnection);
+    if (event->type() == QEvent::Show && hiddenInTray) {
+        hiddenInTray = false;
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -3,7 +3,6 @@
 #include "core/StateFile.h"
 #include "policy/UnreadCount.h"
 
-#include <QEventLoopLocker>
 #include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -53,5 +52,5 @@ private:
     UnreadCount unread;
     // While the window is hidden in the tray: the program does not end when a dialog of a page
     // (the only window left) closes.
-    std::optional<QEventLoopLocker> keptRunning;
+    bool hiddenInTray = false;
 };

@@ -464,6 +464,15 @@ void Program::trayKeepsTheProgramRunning()
                  QDBusMessage::ReplyMessage);
         QVERIFY(QTest::qWaitFor(windowShows, 15000)); // shown again, hidden by the close box
         QVERIFY(QTest::qWaitFor(windowHidden, 15000));
+        // Shown and closed again at once, again and again: the program runs on.
+        for (int round = 0; round < 5; ++round) {
+            trayCall(item, u"/StatusNotifierItem"_s, u"org.kde.StatusNotifierItem"_s, u"Activate"_s,
+                     {0, 0});
+            QVERIFY(QTest::qWaitFor(windowShows, 15000));
+            QVERIFY(QTest::qWaitFor(windowHidden, 15000));
+        }
+        QTest::qWait(500);
+        QCOMPARE(program.state(), QProcess::Running);
         QVERIFY(clickTrayMenu(item, u"Show Tarnwell"_s));
         QVERIFY(QTest::qWaitFor(windowShows, 15000));
         QVERIFY(QTest::qWaitFor(windowHidden, 15000));
