@@ -3,6 +3,7 @@
 #include "support/FeedKey.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -62,9 +63,9 @@ void UpdateFeedTest::judges_data()
     otherKey.emplace();
 
     const QDateTime never;
-    const QDateTime lastWeek(QDate(2026, 12, 13), QTime(0, 0), Qt::UTC);
-    const QDateTime sameTime(QDate(2026, 12, 20), QTime(0, 0), Qt::UTC);
-    const QDateTime later(QDate(2026, 12, 20), QTime(0, 0, 1), Qt::UTC);
+    const QDateTime lastWeek(QDate(2026, 12, 13), QTime(0, 0), QTimeZone::utc());
+    const QDateTime sameTime(QDate(2026, 12, 20), QTime(0, 0), QTimeZone::utc());
+    const QDateTime later(QDate(2026, 12, 20), QTime(0, 0, 1), QTimeZone::utc());
 
     const QByteArray good = updateFeedDocument("1.4.0");
     QTest::newRow("good") << good << key->sign(good) << never << u"1.4.0"_s;

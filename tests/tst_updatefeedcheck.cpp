@@ -14,6 +14,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -248,7 +249,7 @@ void UpdateFeedCheckTest::putAwayUntilTheNextVersion()
 void UpdateFeedCheckTest::checksAfterTheStartAndAgainADayLater()
 {
     serve(goodFeed, key.sign(goodFeed));
-    QDateTime now(QDate(2026, 12, 21), QTime(9, 0), Qt::UTC);
+    QDateTime now(QDate(2026, 12, 21), QTime(9, 0), QTimeZone::utc());
     // The clock on the wall is looked at every 20 ms.
     UpdateFeedCheck updates(server->url("/feed.json"), key.publicKey, ownVersion, statePath,
                             {50ms, 24h, 20ms, [&now] { return now; }});
