@@ -10,7 +10,8 @@ build_dir="${TARNWELL_BUILD_DIR:-$project_dir/build}"
 # (a virtual X server, openssl and certutil for the throwaway test CA, and for the package
 # test dpkg-shlibdeps with the file command that CPack asks it through, lintian, and the checks
 # of the desktop entry and the AppStream metainfo, pdftotext of poppler-utils, which reads the text of a printed page, Openbox, the
-# window manager the window's own tests run under, and dbus-run-session of dbus-daemon, which
+# window manager the window's own tests run under, Weston with Qt's Wayland platform, on which
+# the program is tested as Wayland desktops start it, and dbus-run-session of dbus-daemon, which
 # gives the engine tests a session bus of their own); for the spelling, Qt's dictionary converter
 # and the Hunspell dictionaries the program ships (cmake/Dictionaries.cmake).
 packages=(
@@ -18,7 +19,7 @@ packages=(
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev libgl-dev libx11-dev libpsl-dev libsodium-dev
     xvfb xauth libnss3-tools openssl fonts-dejavu-core dpkg-dev file desktop-file-utils
     lintian appstream
-    poppler-utils openbox dbus-daemon
+    poppler-utils openbox dbus-daemon weston qt6-wayland
     qt6-webengine-dev-tools hunspell-en-us hunspell-en-gb hunspell-de-de hunspell-fr-classical
     hunspell-es
 )

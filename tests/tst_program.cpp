@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QUrlQuery>
 
@@ -149,6 +151,8 @@ private Q_SLOTS:
     void endedFromOutsideKeepsTheLogin();
     void secondStartHandsOver();
     void startsAfterTheFirstWasKilled();
+    void runsOnEveryPlatform_data();
+    void runsOnEveryPlatform();
     void linkGivenAtTheStart_data();
     void linkGivenAtTheStart();
     void secondStartOpensItsLink();
@@ -343,6 +347,57 @@ void Program::startsAfterTheFirstWasKilled()
     QProcess next;
     QVERIFY(!start(next).isEmpty());
     closeWindow(next);
+}
+
+// The program on each platform Qt offers it: X11, Wayland (most Linux desktops start Qt
+// programs there: Weston, shown on the test's own display), and the offscreen and minimal
+// platforms, with or without an X display beside them. It starts, its page goes one page on
+// and steps back, and it ends cleanly.
+void Program::runsOnEveryPlatform_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("withDisplay");
+    QTest::newRow("xcb") << u"xcb"_s << true;
+    QTest::newRow("wayland") << u"wayland"_s << false;
+    QTest::newRow("offscreen") << u"offscreen"_s << false;
+    QTest::newRow("offscreen beside a display") << u"offscreen"_s << true;
+    QTest::newRow("minimal") << u"minimal"_s << false;
+}
+
+void Program::runsOnEveryPlatform()
+{
+    QFETCH(QString, platform);
+    QFETCH(bool, withDisplay);
+    startPage = u":/fixtures/program-steps-back.html"_s;
+    QProcessEnvironment environment = this->environment;
+    environment.insert("QT_QPA_PLATFORM", platform);
+    if (!withDisplay) {
+        environment.remove("DISPLAY");
+        environment.remove("XAUTHORITY");
+    }
+    QProcess compositor;
+    const auto endCompositor = qScopeGuard([&] {
+        compositor.terminate();
+        compositor.waitForFinished(5000);
+    });
+    if (platform == u"wayland"_s) {
+        // On the test's own X display, whose keyboard and pointer Weston hands on.
+        const QString socket = environment.value("XDG_RUNTIME_DIR") + u"/wayland-test"_s;
+        compositor.setProcessEnvironment(this->environment);
+        compositor.start(u"weston"_s, {u"--backend=x11-backend.so"_s, u"--socket=wayland-test"_s,
+                                       u"--idle-time=0"_s});
+        QVERIFY(compositor.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(socket).exists(), 10000);
+        environment.insert("WAYLAND_DISPLAY", socket);
+    }
+    QProcess program;
+    const QUrlQuery report = start(program, {}, environment);
+    QCOMPARE(report.queryItemValue("steppedBack"), u"1"_s);
+    QCOMPARE(server.requestCount("/inbox"), 1);
+    QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
 }
 
 // A link on the command line, as the desktop passes a tarnwell: link: the window opens there

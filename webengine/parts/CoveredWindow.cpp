@@ -73,17 +73,20 @@ void CoveredWindow::setCovered(bool nowCovered)
 
 #ifdef TARNWELL_X11_COVER
 
-// The server reports how much of the window is covered once the window asks for it.
+// The server reports how much of the window is covered once the window asks for it. Only on
+// the xcb platform: Qt's X11 interface is there on others too (offscreen, minimal), with no
+// connection behind it.
 void CoveredWindow::watchNativeWindow()
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window || !window->testAttribute(Qt::WA_WState_Created))
+    if (!x11 || QGuiApplication::platformName() != QLatin1String("xcb") || !window ||
+        !window->testAttribute(Qt::WA_WState_Created))
         return;
+    xcb_connection_t *connection = x11->connection();
     const auto id = xcb_window_t(window->internalWinId());
-    if (!id || id == watchedId)
+    if (!connection || !id || id == watchedId)
         return;
     watchedId = id;
-    xcb_connection_t *connection = x11->connection();
     xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
         connection, xcb_get_window_attributes(connection, id), nullptr);
     if (!attributes)
