@@ -21,6 +21,12 @@ bool isLocalWebAddress(const QUrl &url)
     return schemes.contains(url.scheme());
 }
 
+// Mail and phone addresses, for the system's handler.
+bool isForTheSystem(const QUrl &url)
+{
+    return url.scheme() == "mailto" || url.scheme() == "tel";
+}
+
 bool isOwnSite(const QUrl &target, const QUrl &service, const QUrl &currentPage)
 {
     return isSameSite(target, service) || isSameSite(target, currentPage);
@@ -38,8 +44,7 @@ NavigationDecision navigationDecision(const NavigationFacts &facts)
     }
     if (isLocalWebAddress(facts.target))
         return clickAtTop ? NavigationDecision::Refuse : NavigationDecision::LoadHere;
-    const QString scheme = facts.target.scheme();
-    if (clickAtTop && (scheme == "mailto" || scheme == "tel"))
+    if (clickAtTop && isForTheSystem(facts.target))
         return NavigationDecision::HandToSystem;
     return NavigationDecision::Refuse;
 }
@@ -48,6 +53,8 @@ NavigationDecision newWindowDecision(const NewWindowFacts &facts)
 {
     if (!facts.userInitiated)
         return NavigationDecision::Refuse;
+    if (isForTheSystem(facts.target))
+        return NavigationDecision::HandToSystem;
     const bool empty = facts.target.isEmpty() || isBlankPage(facts.target);
     if (!empty && !isHttp(facts.target))
         return NavigationDecision::Refuse;

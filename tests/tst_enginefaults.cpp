@@ -623,6 +623,16 @@ void EngineFaults::newWindowsAndSchemes_data()
     QTest::newRow("tel: goes to the system")
         << "tel"
         << "/faults.html" << QStringList{"tel:+15551234"} << QString();
+    // As mail programs open every link of a mail: no window is left, the address goes on.
+    QTest::newRow("tel: in a new window goes to the system")
+        << "telblank"
+        << "/faults.html" << QStringList{"tel:+441234567890"} << QString();
+    QTest::newRow("mailto: in a new window goes to the system without an attachment")
+        << "mailblank"
+        << "/faults.html" << QStringList{"mailto:a@example.com?subject=Hi"} << QString();
+    QTest::newRow("mailto: by window.open from a click goes to the system")
+        << "mailopen"
+        << "/faults.html" << QStringList{"mailto:b@example.com"} << QString();
     QTest::newRow("another scheme is refused") << "custom"
                                                << "/faults.html" << QStringList{} << calcRefused;
     QTest::newRow("another scheme by script from a click is refused")

@@ -131,7 +131,14 @@ void NavigationPolicyTest::newWindow_data()
                                  << false;
     QTest::newRow("file:") << "file:///etc/passwd" << true << servicePage << D::Refuse << false;
     QTest::newRow("unknown scheme") << "calc:1" << true << servicePage << D::Refuse << false;
-    QTest::newRow("mailto:") << "mailto:a@example.com" << true << servicePage << D::Refuse << false;
+    QTest::newRow("mailto: goes to the system")
+        << "mailto:a@example.com" << true << servicePage << D::HandToSystem << false;
+    QTest::newRow("tel: goes to the system")
+        << "tel:+441234567890" << true << servicePage << D::HandToSystem << false;
+    QTest::newRow("mailto: as a pop-up goes to the system")
+        << "mailto:a@example.com" << true << servicePage << D::HandToSystem << true;
+    QTest::newRow("mailto: without a user action")
+        << "mailto:a@example.com" << false << servicePage << D::Refuse << false;
     QTest::newRow("sign-in pop-up of a provider") << "https://login.provider.example.org/authorize"
                                                   << true << servicePage << D::OpenPopUp << true;
     QTest::newRow("pop-up of the service")

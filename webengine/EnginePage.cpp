@@ -211,14 +211,8 @@ bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
         qCDebug(tarnwellLog, "Another site loads in the window: the user did not act");
         return true;
     case NavigationDecision::HandToSystem:
-        if (const std::optional<QUrl> address = addressForSystemHandler(url)) {
-            if (userHandsOver())
-                QDesktopServices::openUrl(*address);
-            else
-                qCDebug(tarnwellLog, "Refused to hand a %s: address over without the user's action",
-                        qUtf8Printable(url.scheme()));
+        if (handToSystem(url))
             return false;
-        }
         break;
     case NavigationDecision::OpenPopUp: // only for new windows
     case NavigationDecision::Refuse:
@@ -226,6 +220,21 @@ bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
     }
     qCDebug(tarnwellLog, "Refused a navigation to a %s: address", qUtf8Printable(url.scheme()));
     return false;
+}
+
+// A mail or phone address goes to the system's handler, cleaned, once per user action; false
+// where it is not one the handler may get.
+bool EnginePage::handToSystem(const QUrl &url)
+{
+    const std::optional<QUrl> address = addressForSystemHandler(url);
+    if (!address)
+        return false;
+    if (userHandsOver())
+        QDesktopServices::openUrl(*address);
+    else
+        qCDebug(tarnwellLog, "Refused to hand a %s: address over without the user's action",
+                qUtf8Printable(url.scheme()));
+    return true;
 }
 
 // The engine reports a script's navigation after a load as a followed link too: only one that
@@ -252,6 +261,10 @@ void EnginePage::handleNewWindowRequested(QWebEngineNewWindowRequest &request)
         QDesktopServices::openUrl(request.requestedUrl());
         return;
     case NavigationDecision::HandToSystem:
+        // As the same link without a target: no window opens, the address goes to the system.
+        if (handToSystem(request.requestedUrl()))
+            return;
+        break;
     case NavigationDecision::Refuse:
         break;
     }

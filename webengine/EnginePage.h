@@ -116,6 +116,7 @@ private:
     void handleMoved();
     // Whether the address may go to the system now: the user has just acted.
     bool userHandsOver();
+    bool handToSystem(const QUrl &url);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     void handlePermissionRequested(QWebEnginePermission permission);
 #else
