@@ -10,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -174,6 +175,8 @@ private:
     QUrlQuery start(QProcess &program, const QStringList &arguments,
                     const QProcessEnvironment &environment);
     void closeWindow(QProcess &program);
+    // Whether the engine's cookie database in the test's HOME holds a cookie named `name`.
+    bool cookiesOnDiskHold(const QByteArray &name) const;
 
     TestCertificates certificates;
     TestHttpsServer server;
@@ -255,6 +258,18 @@ void Program::closeWindow(QProcess &program)
     QCOMPARE(program.exitCode(), 0);
 }
 
+bool Program::cookiesOnDiskHold(const QByteArray &name) const
+{
+    QDirIterator files(home->path(), {u"Cookies"_s}, QDir::Files | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile database(files.next());
+        if (database.open(QIODevice::ReadOnly) && database.readAll().contains(name))
+            return true;
+    }
+    return false;
+}
+
 // Two runs with the same HOME, the window closed in between as a user closes it.
 void Program::loginSurvivesARestart()
 {
@@ -270,20 +285,23 @@ void Program::loginSurvivesARestart()
         QProcess program;
         const QUrlQuery report = start(program);
         QCOMPARE(report.queryItemValue("storage"), u"1"_s);
-        // The persistent cookie is back, the session cookie ended with the first run.
-        QCOMPARE(server.requestsFor("/").constFirst().headers.value("cookie"), "login=kept");
+        // Both are back: a login in a session cookie survives the restart too.
+        QCOMPARE(server.requestsFor("/").constFirst().headers.value("cookie"),
+                 "login=kept; visit=session");
         closeWindow(program);
     }
 }
 
 // How a desktop session, systemctl, kill or a terminal end a program: it closes as from its
-// window, exits 0, and what the page stored just before is there at the next start.
+// window, exits 0, and what the page stored just before is there at the next start. A crash
+// keeps the cookies the engine had written, session cookies among them.
 void Program::endedFromOutsideKeepsTheLogin_data()
 {
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGTERM") << int(SIGTERM);
     QTest::newRow("SIGINT") << int(SIGINT);
     QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("a crash, once the engine has written them") << int(SIGKILL);
 }
 
 void Program::endedFromOutsideKeepsTheLogin()
@@ -292,15 +310,25 @@ void Program::endedFromOutsideKeepsTheLogin()
     {
         QProcess program;
         QCOMPARE(start(program).queryItemValue("storage"), u"none"_s);
+        // The engine writes its cookies some time after they were set, at the latest 30 s on;
+        // a crash loses only what it had not written yet.
+        if (signal == SIGKILL)
+            QTRY_VERIFY_WITH_TIMEOUT(cookiesOnDiskHold("visit"), 60000);
         QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
         QVERIFY(program.waitForFinished(20000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        if (signal != SIGKILL) {
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.exitCode(), 0);
+        }
     }
     server.clearRequests();
     QProcess program;
-    QCOMPARE(start(program).queryItemValue("storage"), u"1"_s);
-    QCOMPARE(server.requestsFor("/").constFirst().headers.value("cookie"), "login=kept");
+    if (signal == SIGKILL)
+        QVERIFY(!start(program).isEmpty()); // the page's local storage is written later still
+    else
+        QCOMPARE(start(program).queryItemValue("storage"), u"1"_s);
+    QCOMPARE(server.requestsFor("/").constFirst().headers.value("cookie"),
+             "login=kept; visit=session");
     closeWindow(program);
 }
 

@@ -30,8 +30,10 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock, QSyste
 {
     QObject::connect(&persistentProfile, &QWebEngineProfile::downloadRequested, &downloads,
                      &DownloadSaver::handleDownloadRequested);
-    // Persistent cookies survive a restart, session cookies end with the program.
-    persistentProfile.setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    // Every cookie survives a restart, session cookies too, as in a browser that goes on where
+    // it left off: services sign in with cookies that have no expiry. A sign-out ends them, and
+    // the service decides when its session expires.
+    persistentProfile.setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
     cookiesOnDisk.follow(persistentProfile);
     persistentProfile.setHttpCacheType(QWebEngineProfile::DiskHttpCache);
     // Pages get the user's languages; the program's own texts stay in its default locale.

@@ -14,10 +14,8 @@ void CookiesOnDisk::follow(QWebEngineProfile &profile)
 {
     databaseFolder = profile.persistentStoragePath();
     QWebEngineCookieStore *store = profile.cookieStore();
-    const auto changed = [this](const QNetworkCookie &cookie) {
-        if (!cookie.isSessionCookie())
-            handleChanged();
-    };
+    // The profile keeps session cookies on disk too: every change counts.
+    const auto changed = [this](const QNetworkCookie &) { handleChanged(); };
     QObject::connect(store, &QWebEngineCookieStore::cookieAdded, store, changed);
     QObject::connect(store, &QWebEngineCookieStore::cookieRemoved, store, changed);
 }

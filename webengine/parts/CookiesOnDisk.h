@@ -6,14 +6,14 @@
 
 class QWebEngineProfile;
 
-// The profile's latest persistent cookies (a login) reach the disk before the program ends.
+// The profile's latest cookies (a login) reach the disk before the program ends.
 //
 // The engine writes persistent cookies into its database in batches, and writes what is
 // pending only when it closes the database, some time after the profile has gone, on a thread
 // of its own. A process that ends sooner loses them: on a busy machine a login set just before
 // the window closed was missing at the next start in about one of twenty runs. Made before the
 // profile and gone after it, this waits at its end, for a bounded time, until the database has
-// been written since the last change to a persistent cookie.
+// been written since the last change to a cookie.
 class CookiesOnDisk {
 public:
     // The longest an end waits for the engine's write.
@@ -25,7 +25,7 @@ public:
     // Waits until the cookies changed in this run are written (the profile is gone by now).
     ~CookiesOnDisk();
 
-    // Follows the changes to the persistent cookies of `profile`.
+    // Follows the changes to the cookies of `profile`, which keeps them all on disk.
     void follow(QWebEngineProfile &profile);
 
 private:
@@ -38,6 +38,6 @@ private:
     void handleChanged();
 
     QString databaseFolder;
-    // The database as it was when a persistent cookie last changed; none while none has.
+    // The database as it was when a cookie last changed; none while none has.
     std::optional<Stamp> atLastChange;
 };
