@@ -261,7 +261,7 @@ void Program::closeWindow(QProcess &program)
 bool Program::cookiesOnDiskHold(const QByteArray &name) const
 {
     QDirIterator files(home->path(), {u"Cookies"_s}, QDir::Files | QDir::Hidden,
-                      QDirIterator::Subdirectories);
+                       QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile database(files.next());
         if (database.open(QIODevice::ReadOnly) && database.readAll().contains(name))
