@@ -49,6 +49,10 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock, QSyste
     settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
     settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
     settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    // A PDF opens in the engine's own viewer, as a page of the stack; the viewer is the one
+    // plug-in there is.
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
 }
 
 QWidget *EngineWebViewComponent::createWebView(QWidget *parent, const QUrl &firstRequest,
