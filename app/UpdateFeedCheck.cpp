@@ -20,12 +20,15 @@ public:
 };
 
 const char tooLargeProperty[] = "tarnwellTooLarge";
+const char tooSlowProperty[] = "tarnwellTooSlow";
 
 // What of a finished fetch failed; empty where it brought a document.
 QString failureOf(QNetworkReply *reply)
 {
     if (reply->property(tooLargeProperty).toBool())
         return QStringLiteral("%1 is too large").arg(reply->url().toDisplayString());
+    if (reply->property(tooSlowProperty).toBool())
+        return QStringLiteral("%1 took too long").arg(reply->url().toDisplayString());
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200)
         return QStringLiteral("%1: status %2")
@@ -51,6 +54,8 @@ UpdateFeedCheck::UpdateFeedCheck(QUrl feed, QByteArray publicKey, QVersionNumber
     network.setProxyFactory(new SystemProxies);
     looks.setTimerType(Qt::VeryCoarseTimer);
     connect(&looks, &QTimer::timeout, this, &UpdateFeedCheck::handleLook);
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, this, &UpdateFeedCheck::handleDeadline);
 }
 
 UpdateFeedCheck::UpdateFeedCheck(QUrl feed, QByteArray publicKey, QVersionNumber ownVersion,
@@ -87,6 +92,18 @@ void UpdateFeedCheck::checkNow()
     signatureAddress.setPath(feed.path() + QStringLiteral(".sig"));
     document = fetch(feed, largestUpdateFeed);
     signature = fetch(signatureAddress, largestUpdateFeedSignature);
+    deadline.start(schedule.longestCheck);
+}
+
+// A server that sends a byte now and then never lets the transfer time out: the check as a
+// whole ends here.
+void UpdateFeedCheck::handleDeadline()
+{
+    for (QNetworkReply *reply : {document.data(), signature.data()})
+        if (reply && !reply->isFinished()) {
+            reply->setProperty(tooSlowProperty, true);
+            reply->abort();
+        }
 }
 
 QNetworkReply *UpdateFeedCheck::fetch(const QUrl &address, qint64 largest)
@@ -138,6 +155,7 @@ void UpdateFeedCheck::finish(const QString &failure)
 {
     if (!failure.isEmpty())
         qCInfo(tarnwellLog, "Update feed: %s; tried again in a day", qUtf8Printable(failure));
+    deadline.stop();
     // Gone from the event loop: the next check waits for that.
     document->deleteLater();
     signature->deleteLater();

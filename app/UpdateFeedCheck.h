@@ -43,6 +43,8 @@ public:
         std::function<QDateTime()> wallClock = &QDateTime::currentDateTimeUtc;
         // The longest a fetch may go without a byte.
         std::chrono::milliseconds transferTimeout = std::chrono::seconds(30);
+        // The longest the feed and its signature may take together, however they trickle in.
+        std::chrono::milliseconds longestCheck = std::chrono::minutes(2);
     };
 
     // `publicKey`: the 32 bytes of the feed's Ed25519 key.
@@ -69,6 +71,7 @@ private:
     void handleFetched();
     void handleLook();
     void finish(const QString &failure);
+    void handleDeadline();
 
     QUrl feed;
     QByteArray publicKey;
@@ -80,4 +83,5 @@ private:
     QDateTime lastCheck;
     QPointer<QNetworkReply> document;
     QPointer<QNetworkReply> signature;
+    QTimer deadline;
 };

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void putAwayUntilTheNextVersion();
     void checksAfterTheStartAndAgainADayLater();
     void stalledFetchEnds();
+    void tricklingFetchEnds();
     void goesThroughTheSystemsProxy();
     void signedByTheMakersScript();
 
@@ -290,6 +291,22 @@ void UpdateFeedCheckTest::stalledFetchEnds()
     schedule.transferTimeout = 300ms;
     QVERIFY(!check(key.publicKey, schedule));
     QVERIFY(log.mentions("feed.json: "));
+}
+
+// A server that sends a byte now and then, never stalling long enough for the transfer to time
+// out: the check ends at its deadline all the same.
+void UpdateFeedCheckTest::tricklingFetchEnds()
+{
+    HttpResponse trickling = json(goodFeed);
+    trickling.trickleEveryMs = 50;
+    server->route("/feed.json", trickling);
+    server->route("/feed.json.sig", json(key.sign(goodFeed)));
+    LogRecorder log;
+    UpdateFeedCheck::Schedule schedule;
+    schedule.transferTimeout = 300ms;
+    schedule.longestCheck = 1s;
+    QVERIFY(!check(key.publicKey, schedule));
+    QVERIFY(log.mentions("feed.json took too long"));
 }
 
 // The feed goes through the proxy the system names for https, which is asked for a tunnel to

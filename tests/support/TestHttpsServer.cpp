@@ -202,5 +202,18 @@ void TestHttpsServer::send(QSslSocket *socket, const HttpResponse &response)
             socket->disconnectFromHost();
         return;
     }
+    if (response.trickleEveryMs > 0) {
+        socket->write(head);
+        auto *trickle = new QTimer(socket);
+        connect(trickle, &QTimer::timeout, socket,
+                [socket, trickle, body = response.body]() mutable {
+                    if (body.isEmpty())
+                        return trickle->stop();
+                    socket->write(body.left(1));
+                    body.remove(0, 1);
+                });
+        trickle->start(response.trickleEveryMs);
+        return;
+    }
     socket->write(head + response.body);
 }

@@ -27,6 +27,7 @@ struct HttpResponse {
     int delayMs = 0;             // answer this much later
     bool dropAfterHalf = false;  // send half of the body, then close the connection
     bool stallAfterHalf = false; // send half of the body, then nothing (the connection open)
+    int trickleEveryMs = 0;      // send the body one byte at a time, this far apart
 };
 
 // An HTTPS/1.1 server on 127.0.0.1 for the tests and the demo. It serves the fixture pages from
