@@ -1,5 +1,13 @@
 #include "webengine/parts/UnreadBadge.h"
 
+UnreadBadge::UnreadBadge(QObject *parent)
+    : QObject(parent)
+{
+    pacing.setSingleShot(true);
+    pacing.setInterval(shortestChangeInterval);
+    connect(&pacing, &QTimer::timeout, this, &UnreadBadge::handlePaced);
+}
+
 void UnreadBadge::pageTitled(const QString &newTitle, bool pageOnService)
 {
     title = newTitle;
@@ -23,5 +31,16 @@ void UnreadBadge::update()
     if (count == shown)
         return;
     shown = count;
-    Q_EMIT changed(shown);
+    if (!pacing.isActive())
+        handlePaced();
+}
+
+// The latest count goes out, where it differs from the last told; then the next waits.
+void UnreadBadge::handlePaced()
+{
+    if (shown == told)
+        return;
+    told = shown;
+    pacing.start();
+    Q_EMIT changed(told);
 }
