@@ -26,7 +26,8 @@ enum class PageStackStep {
     AskToClose,        // ask the shown page whether it may close (see PageAskedToClose)
     ReturnToOpener,    // close the shown page and show the one below it
     Push,              // show the new page on top
-    PushDroppingOldest // show it on top, dropping the bottom page to stay within the bound
+    PushDroppingOldest // show it on top, and ask the oldest page above the first to close, to
+                       // stay within the bound (the first page is never dropped)
 };
 
 inline constexpr int pageStackBound = 20;

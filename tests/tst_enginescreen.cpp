@@ -1,5 +1,7 @@
 // The screen on the real engine: the flag follows the history through real loads.
+#include "policy/PageStackPolicy.h"
 #include "screen/WebViewPage.h"
+#include "support/DialogAnswers.h"
 #include "support/EngineTestMain.h"
 #include "support/Notifications.h"
 #include "support/PageScript.h"
@@ -57,6 +59,8 @@ private Q_SLOTS:
     void coveredWindowDrawsNothing();
     void linkOfTheServiceOpensInTheWindow_data();
     void linkOfTheServiceOpensInTheWindow();
+    void fullStackKeepsTheFirstPage_data();
+    void fullStackKeepsTheFirstPage();
 
 private:
     // The screen on the opener page, loaded; the page's element `id` clicked with the mouse.
@@ -758,6 +762,69 @@ void EngineScreen::linkOfTheServiceOpensInTheWindow()
     QCOMPARE(evaluate(screen.view, "window.unsaved").toString(), u"draft"_s);
     QCOMPARE(server.requestCount("/index.html"), 1);
     QTRY_VERIFY(!screen.page.canGoBack());
+}
+
+// Links from other programs, one over another, past the most pages the window keeps: the first
+// page, where the user typed, stays (and with it the unread count), and the oldest above it
+// goes, asked first as Back asks it where it holds unsaved work.
+void EngineScreen::fullStackKeepsTheFirstPage_data()
+{
+    QTest::addColumn<QString>("answer"); // to the oldest page's "Leave site?"; none: not asked
+    QTest::newRow("the oldest above the first goes") << QString();
+    QTest::newRow("its unsaved work asks: Leave") << u"Leave"_s;
+    QTest::newRow("its unsaved work asks: Stay") << u"Stay"_s;
+}
+
+void EngineScreen::fullStackKeepsTheFirstPage()
+{
+    QFETCH(QString, answer);
+    ShownScreen screen(component, server.url("/index.html?first"));
+    screen.page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen.page));
+    QVERIFY(screen.rebuiltTimes(1));
+    evaluate(screen.view, "window.unsaved = 'draft'");
+    const auto pageAt = [&](const QString &query) -> QWebEnginePage * {
+        for (QWebEnginePage *page : screen.view->findChildren<QWebEnginePage *>())
+            if (page->url().query() == query)
+                return page;
+        return nullptr;
+    };
+    const auto openLink = [&](int link) {
+        const QString path = link == 1 && !answer.isEmpty() ? u"/leave.html"_s : u"/page2.html"_s;
+        component.openLink(server.url(u"%1?%2"_s.arg(path).arg(link)));
+        QTRY_VERIFY_WITH_TIMEOUT(screen.view->url().query() == QString::number(link) &&
+                                     !screen.view->page()->isLoading(),
+                                 15000);
+    };
+    openLink(1);
+    if (!answer.isEmpty()) {
+        clickInPage(screen.view, centreOfElement(screen.view, "text"));
+        typeUntil(screen, [&] {
+            return !evaluate(screen.view, "document.getElementById('text').value")
+                        .toString()
+                        .isEmpty();
+        });
+    }
+    for (int link = 2; link < pageStackBound; ++link)
+        openLink(link);
+    QCOMPARE(engineView(screen)->pageCount(), pageStackBound);
+
+    DialogAnswers leaving(u"Leave site?"_s, answer);
+    openLink(pageStackBound);
+    openLink(pageStackBound + 1);
+    // Kept, the page is over the bound, and asked again at the next link.
+    const bool stays = answer == u"Stay"_s;
+    const int kept = pageStackBound + (stays ? 2 : 0);
+    QTRY_COMPARE_WITH_TIMEOUT(engineView(screen)->pageCount(), kept, 15000);
+    QTest::qWait(500);
+    QCOMPARE(engineView(screen)->pageCount(), kept);
+    QCOMPARE(leaving.asked.size(), answer.isEmpty() ? 0 : stays ? 2 : 1);
+    QCOMPARE(pageAt(u"1"_s) != nullptr, stays);
+    QCOMPARE(pageAt(u"2"_s) != nullptr, stays);
+    QWebEnginePage *first = pageAt(u"first"_s);
+    QVERIFY(first);
+    QCOMPARE(evaluate(first, "window.unsaved").toString(), u"draft"_s);
+    QCOMPARE(screen.view->url().query(), QString::number(pageStackBound + 1));
 }
 
 ENGINE_TEST_MAIN(EngineScreen)

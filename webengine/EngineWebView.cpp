@@ -267,8 +267,10 @@ void EngineWebView::pushPage(EnginePage *page)
 {
     const PageStackStep step = pageStackStep(PageStackEvent::NewPageOpened, pages->facts());
     pages->push(page);
+    // Asked as Back asks a page it closes: its agreement removes it (handlePageAskedToClose),
+    // and where its user stays, it stays.
     if (step == PageStackStep::PushDroppingOldest)
-        pages->dropOldest();
+        pages->oldestAboveFirst()->askToClose();
     showPage(page);
 }
 

@@ -30,7 +30,9 @@ public:
     // engine is done with any signal of it that is being delivered, and once its dialogs have
     // ended.
     void remove(EnginePage *page);
-    void dropOldest() { remove(pages.constFirst()); }
+    // The page that goes when the stack is full: the oldest above the first, which the user
+    // came to the window for and which is never dropped. None while the first is alone.
+    EnginePage *oldestAboveFirst() const { return pages.size() > 1 ? pages.at(1) : nullptr; }
 
 private:
     QList<EnginePage *> pages;
