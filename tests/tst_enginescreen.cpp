@@ -9,6 +9,7 @@
 #include "support/TestHttpsServer.h"
 #include "webengine/EngineWebView.h"
 #include "webengine/EngineWebViewComponent.h"
+#include "webengine/parts/CoveredWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -661,16 +663,29 @@ void EngineScreen::pageUnderneathIsABackgroundTab()
 void EngineScreen::coveredWindowDrawsNothing_data()
 {
     QTest::addColumn<bool>("wholly");
-    QTest::newRow("wholly covered") << true;
-    QTest::newRow("covered but for a strip") << false;
+    QTest::addColumn<bool>("popUpOpen"); // another window is watched too, as a pop-up window is
+    QTest::newRow("wholly covered") << true << false;
+    QTest::newRow("covered but for a strip") << false << false;
+    QTest::newRow("wholly covered, a pop-up window open") << true << true;
 }
 
 void EngineScreen::coveredWindowDrawsNothing()
 {
     QFETCH(bool, wholly);
+    QFETCH(bool, popUpOpen);
     ShownScreen screen(component, server.url("/frames.html"));
     QVERIFY(QTest::qWaitForWindowExposed(&screen.page));
     QVERIFY(screen.rebuiltTimes(1));
+    // Watched after the main window, as a pop-up window's parts are: the window events reach
+    // its watch first, and must reach the main window's as well.
+    QWidget popUp;
+    std::optional<CoveredWindow> popUpWatch;
+    if (popUpOpen) {
+        popUp.setGeometry(1800, 1000, 100, 60);
+        popUp.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&popUp));
+        popUpWatch.emplace(&popUp, nullptr);
+    }
     const auto frames = [&] { return evaluate(screen.view, "frameCount").toInt(); };
     QTRY_VERIFY_WITH_TIMEOUT(frames() > 10, 15000);
 
