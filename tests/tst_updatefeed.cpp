@@ -48,8 +48,10 @@ void UpdateFeedTest::believesAFeedSignedWithOpenssl()
     QVERIFY2(verdict.update, qPrintable(verdict.refusal));
     QCOMPARE(verdict.update->page, QUrl("https://localhost:18443/download.html"));
 
-    // A key cut short verifies nothing.
+    // A key cut short verifies nothing, nor one a byte too long whose first 32 are right.
     QVERIFY(!judgeUpdateFeed({opensslFeed, opensslSignature, publicKey.left(31), ownVersion, {}})
+                 .update);
+    QVERIFY(!judgeUpdateFeed({opensslFeed, opensslSignature, publicKey + 'x', ownVersion, {}})
                  .update);
 }
 
