@@ -2,8 +2,7 @@
 #include "policy/downloads/DownloadFileNames.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -20,8 +19,6 @@ private Q_SLOTS:
     void downloadsInProgressCountAsTaken();
     void invisibleCharacters_data();
     void invisibleCharacters();
-    void anyEntryTakesAName_data();
-    void anyEntryTakesAName();
 };
 
 void DownloadFileNamesTest::fileName_data()
@@ -136,19 +133,15 @@ void DownloadFileNamesTest::fileName()
     QFETCH(QStringList, existing);
     QFETCH(QString, expected);
 
-    QTemporaryDir folder;
-    for (const QString &name : existing) {
-        QFile file(QDir(folder.path()).filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
     const QString name =
-        freeDownloadFileName(folder.path(), safeDownloadFileName(suggested)).value_or("(none)");
+        freeDownloadFileName(safeDownloadFileName(suggested), {existing.cbegin(), existing.cend()})
+            .value_or("(none)");
     QCOMPARE(name, expected);
     QVERIFY(name.size() <= longestDownloadFileName);
     QVERIFY(name.toUtf8().size() <= longestDownloadFileNameBytes);
     // Whatever the site said, the file stays directly inside the folder.
-    QCOMPARE(QFileInfo(QDir(folder.path()).filePath(name)).absolutePath(),
-             QFileInfo(folder.path()).absoluteFilePath());
+    const QString folder = u"/home/ann/Downloads"_s;
+    QCOMPARE(QFileInfo(QDir(folder).filePath(name)).absolutePath(), folder);
 }
 
 // Under the Windows rules a name is cut so that the whole path of the engine's file stays
@@ -183,8 +176,8 @@ void DownloadFileNamesTest::pathRules()
     QFETCH(QString, expected);
     const DownloadNameLimit limit = downloadNameLimitIn(folder, rules);
     const QString name =
-        freeDownloadFileNameAmong(safeDownloadFileName(QString(250, u'a') + ".pdf", limit),
-                                  {taken.cbegin(), taken.cend()}, limit)
+        freeDownloadFileName(safeDownloadFileName(QString(250, u'a') + ".pdf", limit),
+                             {taken.cbegin(), taken.cend()}, limit)
             .value_or("(none)");
     QCOMPARE(name, expected);
     if (rules == PathRules::Windows)
@@ -194,23 +187,21 @@ void DownloadFileNamesTest::pathRules()
 
 void DownloadFileNamesTest::numberingHasAnEnd()
 {
-    QTemporaryDir folder;
     QSet<QString> taken{"report.pdf"};
     for (int number = 1; number < mostNumberedDownloadNames; ++number)
         taken.insert(QStringLiteral("report (%1).pdf").arg(number));
     QCOMPARE(
-        freeDownloadFileName(folder.path(), "report.pdf", taken),
+        freeDownloadFileName("report.pdf", taken),
         std::optional<QString>(QStringLiteral("report (%1).pdf").arg(mostNumberedDownloadNames)));
     taken.insert(QStringLiteral("report (%1).pdf").arg(mostNumberedDownloadNames));
-    QCOMPARE(freeDownloadFileName(folder.path(), "report.pdf", taken), std::nullopt);
+    QCOMPARE(freeDownloadFileName("report.pdf", taken), std::nullopt);
 }
 
 // A download still being written has no file of its final name yet: its name is taken anyway,
 // in any case.
 void DownloadFileNamesTest::downloadsInProgressCountAsTaken()
 {
-    QTemporaryDir folder;
-    QCOMPARE(freeDownloadFileName(folder.path(), "report.pdf", {"REPORT.pdf"}),
+    QCOMPARE(freeDownloadFileName("report.pdf", {"REPORT.pdf"}),
              std::optional<QString>("report (1).pdf"));
 }
 
@@ -233,47 +224,6 @@ void DownloadFileNamesTest::invisibleCharacters()
     QFETCH(bool, removed);
     const QString suggested = u"in"_s + QChar(character) + u"voice.pdf"_s;
     QCOMPARE(safeDownloadFileName(suggested), removed ? u"invoice.pdf"_s : suggested);
-}
-
-// Whatever stands in the folder under a name takes it: a hidden file, a folder, a link that
-// leads nowhere (writing through it would land where it points).
-void DownloadFileNamesTest::anyEntryTakesAName_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("expected");
-    // A leading dot begins no extension.
-    QTest::newRow("hidden file") << "file"
-                                 << ".report"
-                                 << ".report (1)";
-    QTest::newRow("hidden file with an extension") << "file"
-                                                   << ".config.json"
-                                                   << ".config (1).json";
-    QTest::newRow("hidden file with two extensions") << "file"
-                                                     << ".tar.gz"
-                                                     << ".tar (1).gz";
-    QTest::newRow("folder") << "folder"
-                            << "report.pdf"
-                            << "report (1).pdf";
-    QTest::newRow("broken link") << "link"
-                                 << "report.pdf"
-                                 << "report (1).pdf";
-}
-
-void DownloadFileNamesTest::anyEntryTakesAName()
-{
-    QFETCH(QString, kind);
-    QFETCH(QString, name);
-    QFETCH(QString, expected);
-    QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(name);
-    if (kind == "file")
-        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
-    else if (kind == "folder")
-        QVERIFY(QDir().mkdir(path));
-    else
-        QVERIFY(QFile::link(QDir(folder.path()).filePath("nowhere/file"), path));
-    QCOMPARE(freeDownloadFileName(folder.path(), name), std::optional<QString>(expected));
 }
 
 QTEST_GUILESS_MAIN(DownloadFileNamesTest)

@@ -11,6 +11,8 @@ class SceneGraphChoiceTest : public QObject {
 private Q_SLOTS:
     void choice_data();
     void choice();
+    void engineSwitches_data();
+    void engineSwitches();
 };
 
 void SceneGraphChoiceTest::choice_data()
@@ -95,6 +97,25 @@ void SceneGraphChoiceTest::choice()
     QFETCH(QString, requested);
     QFETCH(SceneGraph, expected);
     QCOMPARE(chooseSceneGraph({platform, renderer, requested}), expected);
+}
+
+// Software compositing gets tiles that cover a window of up to 2560x1600; the GPU path keeps
+// the engine's own.
+void SceneGraphChoiceTest::engineSwitches_data()
+{
+    QTest::addColumn<bool>("software");
+    QTest::addColumn<QStringList>("switches");
+    QTest::newRow("software") << true
+                              << QStringList{"--default-tile-width=2560",
+                                             "--default-tile-height=1600"};
+    QTest::newRow("hardware") << false << QStringList{};
+}
+
+void SceneGraphChoiceTest::engineSwitches()
+{
+    QFETCH(bool, software);
+    QFETCH(QStringList, switches);
+    QCOMPARE(engineSwitchesFor(software), switches);
 }
 
 QTEST_APPLESS_MAIN(SceneGraphChoiceTest)

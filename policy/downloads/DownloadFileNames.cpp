@@ -1,6 +1,5 @@
 #include "policy/downloads/DownloadFileNames.h"
 
-#include <QDir>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -121,21 +120,8 @@ QString safeDownloadFileName(const QString &suggested, DownloadNameLimit limit)
     return name.isEmpty() ? QStringLiteral("download") : name;
 }
 
-QSet<QString> downloadFolderNames(const QString &folder)
-{
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
-                                                       QDir::System | QDir::NoDotAndDotDot);
-    return {entries.cbegin(), entries.cend()};
-}
-
-std::optional<QString> freeDownloadFileName(const QString &folder, const QString &name,
-                                            const QSet<QString> &taken, DownloadNameLimit limit)
-{
-    return freeDownloadFileNameAmong(name, downloadFolderNames(folder) | taken, limit);
-}
-
-std::optional<QString> freeDownloadFileNameAmong(const QString &name, const QSet<QString> &taken,
-                                                 DownloadNameLimit limit)
+std::optional<QString> freeDownloadFileName(const QString &name, const QSet<QString> &taken,
+                                            DownloadNameLimit limit)
 {
     QSet<QString> used;
     for (const QString &entry : taken)

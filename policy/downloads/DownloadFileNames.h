@@ -48,14 +48,9 @@ DownloadNameLimit downloadNameLimitIn(const QString &folder, PathRules rules);
 // kept.
 QString safeDownloadFileName(const QString &suggested, DownloadNameLimit limit = {});
 
-// `name` in `folder`, or "name (N).ext" with the first N that is free of `taken` too, compared
-// without case as the file systems of Windows and macOS do. Empty when no number up to the
-// most is free. A numbered name is cut to stay within `limit`.
-std::optional<QString> freeDownloadFileName(const QString &folder, const QString &name,
-                                            const QSet<QString> &taken = {},
+// `name`, or "name (N).ext" with the first N that is free of the names `taken` (those that
+// stand in the folder, and those of downloads still coming in), compared without case as the
+// file systems of Windows and macOS do. Empty when no number up to the most is free. A
+// numbered name is cut to stay within `limit`.
+std::optional<QString> freeDownloadFileName(const QString &name, const QSet<QString> &taken,
                                             DownloadNameLimit limit = {});
-// The same among the names `taken` alone (a folder's and others').
-std::optional<QString> freeDownloadFileNameAmong(const QString &name, const QSet<QString> &taken,
-                                                 DownloadNameLimit limit = {});
-// The names that stand in `folder`.
-QSet<QString> downloadFolderNames(const QString &folder);

@@ -11,7 +11,7 @@ std::optional<DownloadTarget> downloadTargetFor(const QString &suggested, quint3
     if (several == AutomaticDownloads::Decision::Refuse)
         return std::nullopt;
     const std::optional<QString> name =
-        freeDownloadFileNameAmong(safeDownloadFileName(suggested, limit), taken, limit);
+        freeDownloadFileName(safeDownloadFileName(suggested, limit), taken, limit);
     if (!name)
         return std::nullopt;
     DownloadTarget target{*name, {}, DownloadTarget::Question::None, isExecutableFileName(*name)};
@@ -21,7 +21,7 @@ std::optional<DownloadTarget> downloadTargetFor(const QString &suggested, quint3
         target.question = DownloadTarget::Question::KeepProgram;
     if (target.question == DownloadTarget::Question::None)
         return target;
-    const std::optional<QString> partial = freeDownloadFileNameAmong(
+    const std::optional<QString> partial = freeDownloadFileName(
         QStringLiteral("Unconfirmed %1.crdownload").arg(id), taken | QSet<QString>{*name}, limit);
     if (!partial)
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "webengine/parts/DownloadSaver.h"
 
+#include "webengine/parts/DownloadFolder.h"
+
 #include "core/Logging.h"
 #include "policy/ShownSite.h"
 #include "policy/Sites.h"
@@ -65,7 +67,7 @@ void DownloadSaver::handleDownloadRequested(QWebEngineDownloadRequest *download)
         download->cancel();
         return;
     }
-    QSet<QString> taken = downloadFolderNames(folder);
+    QSet<QString> taken = namesInFolder(folder);
     for (const Target &target : std::as_const(targetsById))
         taken << target.name << target.partialName;
     taken.remove(QString());
@@ -207,9 +209,9 @@ void DownloadSaver::moveIntoPlace(QWebEngineDownloadRequest *download, const Tar
 {
     QString name = target.name;
     if (QFileInfo::exists(pathOf(name))) // taken from outside meanwhile
-        name =
-            freeDownloadFileName(folder, name, {}, downloadNameLimitIn(folder, platformPathRules))
-                .value_or(QString());
+        name = freeDownloadFileName(name, namesInFolder(folder),
+                                    downloadNameLimitIn(folder, platformPathRules))
+                   .value_or(QString());
     if (name.isEmpty() || !QFile::rename(pathOf(target.partialName), pathOf(name))) {
         qCWarning(tarnwellLog, "A kept download could not be given its name");
         return;
