@@ -7,8 +7,12 @@ cmake_minimum_required(VERSION 3.22)
 #         -P CheckLayers.cmake
 #
 # Rooms are matched by their folder, the longest first (webengine/parts before webengine). An
-# include is read as the path it names once `.` and `..` are resolved, from the file's own
-# folder where it starts with one of them.
+# include is read as the path it names once `.` and `..` are resolved: a quoted one from the
+# including file's folder where it names a file there (as the compiler looks first), else from
+# the tree's root; an angled one from the root, or from the file's folder where it starts with
+# `./` or `../`. A Qt header is known by its module under any prefix (<qt6/QtGui/QImage>, a
+# multiarch folder) or, by its class or file name alone, by the module folder beside Qt Core's
+# that holds it.
 set(rooms webengine/parts webengine app screen policy core)
 set(allowed_core core)
 set(allowed_policy core policy)
@@ -16,8 +20,13 @@ set(allowed_screen core screen)
 set(allowed_webengine/parts core policy webengine/parts)
 set(allowed_webengine core policy screen webengine webengine/parts)
 set(allowed_app core policy screen webengine webengine/parts app)
-# The rooms on Qt Core alone: no Qt Gui, Widgets or any other module.
-set(core_only_rooms core policy)
+# The Qt modules each room is on: core/ and policy/ on Qt Core alone, the screen on Qt Core,
+# Gui and Widgets (no network, no D-Bus); the others on any.
+set(modules_core QtCore)
+set(modules_policy QtCore)
+set(modules_screen QtCore QtGui QtWidgets)
+# The C++ files read: sources, headers and the configured ones.
+set(extensions h hh hpp hxx h++ inl ipp tpp c cc cpp cxx c++ h.in hpp.in cpp.in)
 # Qt WebEngine's headers belong to the binding and its parts alone.
 set(engine_rooms webengine webengine/parts)
 
@@ -41,27 +50,35 @@ function(room_of path out)
     set(${out} "" PARENT_SCOPE)
 endfunction()
 
-# Whether a header is Qt's, and then whether it is Qt Core's: a module folder (<QtGui/QImage>),
-# a module's own header (<QtWidgets>), a class header (<QImage>) or a lower-case one
-# (<qimage.h>), looked up in Qt Core's include folder.
+# Whether a header is Qt's, and then which module's: a module folder under any prefix
+# (<QtGui/QImage>, <qt6/QtGui/QImage>), a module's own header (<QtWidgets>), a class header
+# (<QImage>) or a lower-case one (<qimage.h>), looked up in the module folders beside Qt Core's.
+get_filename_component(qt_headers "${QT_CORE_HEADERS}" DIRECTORY)
+file(GLOB qt_module_folders LIST_DIRECTORIES true RELATIVE "${qt_headers}" "${qt_headers}/Qt*")
 function(qt_module_of header out)
-    if(header MATCHES "^(Qt[A-Za-z]+)/")
-        set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
-    elseif(header MATCHES "^Q[A-Za-z0-9_]*$" OR header MATCHES "^q[a-z0-9_]*\\.h$")
-        if(EXISTS "${QT_CORE_HEADERS}/${header}")
-            set(${out} QtCore PARENT_SCOPE)
-        else()
-            set(${out} other PARENT_SCOPE)
-        endif()
-    else()
-        set(${out} "" PARENT_SCOPE)
+    if(header MATCHES "(^|/)(Qt[A-Za-z0-9]+)(/[^/]*)?$" AND CMAKE_MATCH_2 IN_LIST qt_module_folders)
+        set(${out} ${CMAKE_MATCH_2} PARENT_SCOPE)
+        return()
     endif()
+    get_filename_component(name "${header}" NAME)
+    if(NOT name MATCHES "^Q[A-Za-z0-9_]*$" AND NOT name MATCHES "^q[a-z0-9_]*\\.h$")
+        set(${out} "" PARENT_SCOPE)
+        return()
+    endif()
+    foreach(module IN LISTS qt_module_folders)
+        if(EXISTS "${qt_headers}/${module}/${name}" AND NOT IS_DIRECTORY
+                "${qt_headers}/${module}/${name}")
+            set(${out} ${module} PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    set(${out} "" PARENT_SCOPE)
 endfunction()
 
 set(faults "")
 foreach(room IN LISTS rooms)
     set(patterns "")
-    foreach(extension h hpp cpp h.in)
+    foreach(extension IN LISTS extensions)
         list(APPEND patterns ${SOURCE_DIR}/${room}/*.${extension})
     endforeach()
     file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${patterns})
@@ -76,7 +93,11 @@ foreach(room IN LISTS rooms)
             string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" named
                 "${line}")
             set(header "${named}")
-            if(header MATCHES "^\\.\\.?/")
+            set(beside "${folder}/${named}")
+            cmake_path(NORMAL_PATH beside)
+            if(line MATCHES "include[ \t]*\"" AND EXISTS "${SOURCE_DIR}/${beside}")
+                set(header "${beside}")
+            elseif(header MATCHES "^\\.\\.?/")
                 set(header "${folder}/${header}")
             endif()
             cmake_path(NORMAL_PATH header)
@@ -88,8 +109,10 @@ foreach(room IN LISTS rooms)
                 continue()
             endif()
             qt_module_of("${header}" module)
-            if(module AND NOT module STREQUAL "QtCore" AND room IN_LIST core_only_rooms)
-                list(APPEND faults "${source}: ${room}/ is on Qt Core alone, not <${named}>")
+            if(module AND DEFINED modules_${room} AND NOT module IN_LIST modules_${room})
+                list(TRANSFORM modules_${room} REPLACE "^Qt" "Qt " OUTPUT_VARIABLE named_modules)
+                list(JOIN named_modules ", " on)
+                list(APPEND faults "${source}: ${room}/ is on ${on} alone, not <${named}>")
                 continue()
             endif()
             room_of("${header}" target)

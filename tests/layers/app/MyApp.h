@@ -1,0 +1,1 @@
+// Stands for the application root, which the binding may not include.

@@ -1,0 +1,2 @@
+#include <qt6/QtGui/QImage>
+#include <qt6/QtCore/QString>

@@ -1,0 +1,3 @@
+#include <QtNetwork/QTcpSocket>
+#include <QDBusConnection>
+#include <QtGui/QImage>
