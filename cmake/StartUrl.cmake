@@ -34,6 +34,6 @@ function(tarnwell_check_update_feed feed key)
     if(NOT key_length EQUAL 44 OR NOT key MATCHES "^[A-Za-z0-9+/]+[AEIMQUYcgkosw048]=$")
         message(FATAL_ERROR
             "TARNWELL_UPDATE_KEY is '${key}', but a feed needs its Ed25519 public key: the base64 "
-            "of its 32 bytes (44 characters; see the README on signing the feed)")
+            "of its 32 bytes (44 characters; see docs/update-feed.md on signing the feed)")
     endif()
 endfunction()
