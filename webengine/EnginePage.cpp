@@ -95,11 +95,11 @@ void EnginePage::handleMoved()
     pageDialogs->dropFormResendQuestion();
 }
 
-// Before Qt 6.8 the engine keeps no web preferences for a new window that was never navigated
-// (a blank window its opener writes into), and the first relayout of such a window reads them
-// and crashes the program. Starting this page's own web contents first (running a script does,
-// without a load) computes the page's preferences and schedules their apply, which then lands on
-// the adopted window.
+// WORKAROUND(Qt 6.4): before Qt 6.8 the engine keeps no web preferences for a new window that was
+// never navigated (a blank window its opener writes into), and the first relayout of such a window
+// reads them and crashes the program. Starting this page's own web contents first (running a script
+// does, without a load) computes the page's preferences and schedules their apply, which then lands
+// on the adopted window.
 void EnginePage::openNewWindow(QWebEngineNewWindowRequest &request, const QUrl &opener)
 {
     opening = request.requestedUrl();
@@ -237,8 +237,8 @@ bool EnginePage::handToSystem(const QUrl &url)
     return true;
 }
 
-// The engine reports a script's navigation after a load as a followed link too: only one that
-// comes right after the user's own click or key press, one per action, is the user's.
+// WORKAROUND: the engine reports a script's navigation after a load as a followed link too: only
+// one that comes right after the user's own click or key press, one per action, is the user's.
 bool EnginePage::userHandsOver()
 {
     return activity && activity->takeAction(handOverAfterActionMs);
@@ -364,8 +364,9 @@ void EnginePage::handleFeaturePermissionRequested(const QUrl &origin, Feature fe
                          });
 }
 
-// Qt 6.4 takes a device's kept yes only through a page whose engine side runs, and keeps it for
-// the profile: the page tells it as its first load starts, before its document's scripts run.
+// WORKAROUND(Qt 6.4): Qt 6.4 takes a device's kept yes only through a page whose engine side runs,
+// and keeps it for the profile: the page tells it as its first load starts, before its document's
+// scripts run.
 void EnginePage::tellKeptDeviceAnswers()
 {
     for (const SitePermissions::KeptAnswer &kept : permissions->keptAnswers())

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-// Chromium's reasons for a broken download (download_interrupt_reason_values.h) that Qt 6.4
-// does not know and reports as "Download canceled by the user".
+// WORKAROUND(Qt 6.4): Chromium's reasons for a broken download (download_interrupt_reason_values.h)
+// that Qt 6.4 does not know and reports as "Download canceled by the user".
 enum class DownloadInterruption {
     ServerUnreachable = 37,
     ServerContentLengthMismatch = 38,

@@ -6,7 +6,7 @@
 
 class QWebEngineProfile;
 
-// The profile's latest cookies (a login) reach the disk before the program ends.
+// WORKAROUND: the profile's latest cookies (a login) reach the disk before the program ends.
 //
 // The engine writes persistent cookies into its database in batches, and writes what is
 // pending only when it closes the database, some time after the profile has gone, on a thread

@@ -73,9 +73,9 @@ void CoveredWindow::setCovered(bool nowCovered)
 
 #ifdef TARNWELL_X11_COVER
 
-// The server reports how much of the window is covered once the window asks for it. Only on
-// the xcb platform: Qt's X11 interface is there on others too (offscreen, minimal), with no
-// connection behind it.
+// The server reports how much of the window is covered once the window asks for it.
+// WORKAROUND: only on the xcb platform: Qt's X11 interface is there on others too (offscreen,
+// minimal), with no connection behind it.
 void CoveredWindow::watchNativeWindow()
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
