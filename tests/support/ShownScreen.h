@@ -25,7 +25,9 @@ struct ShownScreen {
     // Whether the screen has rebuilt `count` times within 15 seconds.
     bool rebuiltTimes(int count)
     {
-        return QTest::qWaitFor([&] { return rebuilds.size() >= count; }, 15000) &&
-               rebuilds.size() == count;
+        const bool reached = QTest::qWaitFor([&] { return rebuilds.size() >= count; }, 15000);
+        if (!reached || rebuilds.size() != count)
+            qWarning("The screen rebuilt %d times, not %d", int(rebuilds.size()), count);
+        return reached && rebuilds.size() == count;
     }
 };
