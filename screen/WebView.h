@@ -12,17 +12,17 @@ class QWidget;
 // What the screen needs of a web view, and nothing more. The Qt WebEngine binding implements it
 // for the program; tests implement it with a fake whose answers they release one by one.
 //
-// Both operations are asynchronous: the answer is delivered later from the event loop, never
-// before the call returns, and only while `context` lives. An operation that fails delivers no
-// answer at all; it reports the failure once through reportUnhandledAsyncError() instead, so the
-// handler that waited for it simply ends there.
+// The view tells the screen the history's state as it changes (historyChanged); the screen
+// asks it nothing. Both commands are asynchronous: `done` runs later from the event loop, never
+// before the call returns, and only while `context` lives. A command that fails runs no `done`;
+// it reports the failure once through reportUnhandledAsyncError() instead, so the handler that
+// waited for it simply ends there.
 class WebViewHandle {
 public:
     virtual ~WebViewHandle() = default;
 
-    // Whether the history holds an earlier entry; false where the view can no longer answer.
-    virtual void queryCanGoBack(QObject *context, std::function<void(bool)> answer) = 0;
-    // Moves exactly one entry back in the history; `done` runs once the step has been started.
+    // One step back, decided by the view: an entry back in the shown page's history, or a
+    // return to the page that opened it; `done` runs once the step has been started.
     virtual void goBack(QObject *context, std::function<void()> done) = 0;
     // Leaves another site for the service: back to the shown page's latest entry on the
     // service's site, else to the start address; `done` runs once that has been started.
@@ -33,8 +33,12 @@ public:
 struct WebViewHandlers {
     // Once, after the view exists and before any load notification of it.
     std::function<void(WebViewHandle *handle)> created;
-    // Each time a load of the main document has finished.
+    // Each time a load of the main document has finished (a step within one document, or
+    // another page of the view coming to the front, is no load: historyChanged tells it).
     std::function<void(WebViewHandle *handle, const std::optional<QUrl> &address)> loadStop;
+    // After each finished load and each other move of the history (a step within one document,
+    // another page shown): whether a Back press can do anything now.
+    std::function<void(WebViewHandle *handle, bool canGoBack)> historyChanged;
     // Each time the request of the main frame has failed.
     std::function<void(WebViewHandle *handle, const std::optional<QUrl> &address, int code,
                        const QString &description)>

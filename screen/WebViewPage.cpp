@@ -28,6 +28,9 @@ WebViewPage::WebViewPage(WebViewComponent &component, const QUrl &startUrl, QWid
                                 const QString &description) {
         handleLoadError(handle, address, code, description);
     };
+    handlers.historyChanged = [this](WebViewHandle *, bool canGoBack) {
+        handleHistoryChanged(canGoBack);
+    };
     handlers.siteShown = [this](WebViewHandle *, const QString &foreignSite) {
         handleSiteShown(foreignSite);
     };
@@ -49,14 +52,16 @@ void WebViewPage::handleWebViewCreated(WebViewHandle *handle)
     state.webViewController = handle;
 }
 
-void WebViewPage::handleLoadStop(WebViewHandle *handle, const std::optional<QUrl> &)
+void WebViewPage::handleLoadStop(WebViewHandle *, const std::optional<QUrl> &)
 {
     Q_EMIT pageLoaded();
-    // Ask the view that reported the load, not the stored one.
-    handle->queryCanGoBack(this, [this](bool answer) {
-        state.canGoBack = answer;
-        rebuild();
-    });
+}
+
+void WebViewPage::handleHistoryChanged(bool canGoBack)
+{
+    state.canGoBack = canGoBack;
+    state.historyAllowsBack = canGoBack;
+    rebuild();
 }
 
 void WebViewPage::handleLoadError(WebViewHandle *, const std::optional<QUrl> &, int,
@@ -98,18 +103,14 @@ void WebViewPage::handleUpdatePutAway()
 void WebViewPage::handleBackPressed()
 {
     WebViewHandle *controller = state.webViewController;
-    if (!controller)
+    if (!controller || !state.historyAllowsBack)
         return;
-    controller->queryCanGoBack(this, [this, controller](bool answer) {
-        if (!answer)
-            return;
-        // The load this step starts ends in handleLoadStop, which refreshes the flag.
-        controller->goBack(this, [] {});
-    });
+    // The view tells the history's new state once the step has moved it.
+    controller->goBack(this, [] {});
 }
 
 // The same step back as the button, also where the bar shows none (an error page): the
-// history itself is asked.
+// history's state as the view last told it counts.
 void WebViewPage::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;

@@ -44,6 +44,7 @@ protected:
 private:
     void handleWebViewCreated(WebViewHandle *handle);
     void handleLoadStop(WebViewHandle *handle, const std::optional<QUrl> &address);
+    void handleHistoryChanged(bool canGoBack);
     void handleLoadError(WebViewHandle *handle, const std::optional<QUrl> &address, int code,
                          const QString &description);
     void handleSiteShown(const QString &foreignSite);
@@ -56,7 +57,8 @@ private:
 
     struct State {
         WebViewHandle *webViewController = nullptr; // not owned: the view belongs to the component
-        bool canGoBack = false;
+        bool canGoBack = false;                     // the bar shows its back button
+        bool historyAllowsBack = false; // as the view last told, also under an error page
         QString foreignSite;
         QString announcedVersion;
         std::function<void()> downloadUpdate;

@@ -8,13 +8,9 @@
 #include <QUrl>
 #include <QWidget>
 
-// A web view whose answers the test gives, one by one and in any order, or fails.
+// A web view whose commands the test completes, one by one and in any order, or fails.
 class FakeWebView : public WebViewHandle {
 public:
-    void queryCanGoBack(QObject *context, std::function<void(bool)> answer) override
-    {
-        queries.append({context, std::move(answer)});
-    }
     void goBack(QObject *context, std::function<void()> done) override
     {
         commands.append({context, std::move(done)});
@@ -22,24 +18,11 @@ public:
 
     void returnToService(QObject *, std::function<void()>) override { ++returnsToService; }
 
-    int pendingQueries() const { return int(queries.size()); }
     int pendingCommands() const { return int(commands.size()); }
 
-    // Delivers the answer of the pending query at `index` (0: the oldest).
-    void answerQuery(int index, bool value)
-    {
-        const Pending<bool> query = queries.takeAt(index);
-        if (query.context)
-            query.continuation(value);
-    }
-    void failQuery(int index)
-    {
-        queries.removeAt(index);
-        reportUnhandledAsyncError("can go back", "the fake failed");
-    }
     void completeCommand(int index)
     {
-        const Pending<> command = commands.takeAt(index);
+        const Pending command = commands.takeAt(index);
         ++stepsBack;
         if (command.context)
             command.continuation();
@@ -54,12 +37,11 @@ public:
     int returnsToService = 0;
 
 private:
-    template <typename... Arguments> struct Pending {
+    struct Pending {
         QPointer<QObject> context;
-        std::function<void(Arguments...)> continuation;
+        std::function<void()> continuation;
     };
-    QList<Pending<bool>> queries;
-    QList<Pending<>> commands;
+    QList<Pending> commands;
 };
 
 // Hands out plain widgets in place of web views and keeps the handlers to notify.

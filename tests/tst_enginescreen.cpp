@@ -44,7 +44,7 @@ private Q_SLOTS:
     void firstPageIsLaidOutAtTheViewsSize();
     void backButtonInARealWindow();
     void keyboardReachesTheBackButton();
-    void bindingAnswersFromTheEventLoop();
+    void bindingTellsTheHistoryAndStepsFromTheEventLoop();
     void newWindowOpenedEmptyGetsItsAddressLater();
     void newWindowCarriesItsOpenersAddress();
     void windowItsOpenerWritesInto_data();
@@ -301,9 +301,9 @@ void EngineScreen::keyboardReachesTheBackButton()
     QTRY_VERIFY(focusInPage());
 }
 
-// Qt answers at once; the binding still answers later, and as the contract says when the view
-// has gone in between.
-void EngineScreen::bindingAnswersFromTheEventLoop()
+// The binding tells the history's state after each load, and carries out a step back from the
+// event loop, as the contract says also when the view or the context has gone in between.
+void EngineScreen::bindingTellsTheHistoryAndStepsFromTheEventLoop()
 {
     QWidget window;
     NotificationRecorder recorder;
@@ -311,32 +311,32 @@ void EngineScreen::bindingAnswersFromTheEventLoop()
         component.createWebView(&window, server.url("/index.html"), recorder.handlers()));
     window.show();
     QTRY_COMPARE_WITH_TIMEOUT(recorder.count("stop"), 1, 15000);
+    QCOMPARE(recorder.history, QList<bool>{false});
     evaluate(view, "document.getElementById('next').click()");
     QTRY_COMPARE_WITH_TIMEOUT(recorder.count("stop"), 2, 15000);
+    QCOMPARE(recorder.history, (QList<bool>{false, true}));
 
     QObject context;
-    std::optional<bool> answer;
-    view->queryCanGoBack(&context, [&](bool value) { answer = value; });
-    QVERIFY(!answer.has_value()); // never before the call returns
-    QTRY_VERIFY(answer.has_value());
-    QCOMPARE(*answer, true);
-
-    answer.reset();
     bool stepped = false;
-    view->queryCanGoBack(&context, [&](bool value) { answer = value; });
+    view->goBack(&context, [&] { stepped = true; });
+    QVERIFY(!stepped); // never before the call returns
+    QTRY_VERIFY(stepped);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.count("stop"), 3, 15000);
+    QCOMPARE(recorder.history.constLast(), false);
+
+    stepped = false;
     view->goBack(&context, [&] { stepped = true; });
     delete view;
     QTest::ignoreMessage(QtWarningMsg, "Unhandled error in go back: the web view is gone");
-    QTRY_VERIFY(answer.has_value());
-    QCOMPARE(*answer, false); // a view that is gone cannot go back
+    QTest::qWait(200);
     QVERIFY(!stepped);
 
-    // An answer for a context that is gone is dropped.
+    // A step for a context that is gone runs nothing of it.
     auto *view2 = static_cast<EngineWebView *>(
         component.createWebView(&window, server.url("/index.html"), recorder.handlers()));
     {
         QObject shortLived;
-        view2->queryCanGoBack(&shortLived, [&](bool) { QFAIL("answered a context that is gone"); });
+        view2->goBack(&shortLived, [] { QFAIL("ran for a context that is gone"); });
     }
     QTest::qWait(200);
 }

@@ -1,4 +1,5 @@
-// The screen's own logic against a fake web view whose answers the test releases.
+// The screen's own logic against a fake web view that the test tells the history's state and
+// whose commands it completes.
 #include "FakeWebView.h"
 #include "screen/TopBar.h"
 #include "screen/WebViewPage.h"
@@ -18,7 +19,6 @@ private Q_SLOTS:
     void creationMakesOneViewWithTheStartAddress();
     void transitions_data();
     void transitions();
-    void queriesTheHandleOfTheNotification();
     void backPressed_data();
     void backPressed();
     void windowIsExposedByName();
@@ -49,38 +49,34 @@ void WebViewPageTest::creationMakesOneViewWithTheStartAddress()
     component.handlers.created(&view);
     QCOMPARE(rebuilds.size(), 0); // storing the handle rebuilds nothing
     component.handlers.loadStop(&view, start);
-    view.answerQuery(0, true);
+    component.handlers.historyChanged(&view, true);
     component.handlers.loadError(&view, start, -105, "gone");
     QCOMPARE(rebuilds.size(), 2);
     QCOMPARE(component.requests.size(), 1); // rebuilds never make a second view
 }
 
-// Events, in order: "stop" (a finished load), "error" (a failed one), "answerN=BOOL" and
-// "failN" (the pending query at N, oldest first, answers or fails).
+// Events, in order: "stop" (a finished load), "error" (a failed one), "history=BOOL" (the view
+// tells the history's state).
 void WebViewPageTest::transitions_data()
 {
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<bool>("canGoBack");
     QTest::addColumn<int>("rebuilds");
-    QTest::addColumn<int>("failures");
+    QTest::addColumn<int>("loads");
 
     QTest::newRow("no event") << QStringList{} << false << 0 << 0;
-    QTest::newRow("stop, not yet answered") << QStringList{"stop"} << false << 0 << 0;
-    QTest::newRow("stop answered true") << QStringList{"stop", "answer0=true"} << true << 1 << 0;
-    QTest::newRow("stop answered false") << QStringList{"stop", "answer0=false"} << false << 1 << 0;
+    QTest::newRow("a load alone rebuilds nothing") << QStringList{"stop"} << false << 0 << 1;
+    QTest::newRow("told true") << QStringList{"stop", "history=true"} << true << 1 << 1;
+    QTest::newRow("told false") << QStringList{"stop", "history=false"} << false << 1 << 1;
+    QTest::newRow("a step within the document is no load")
+        << QStringList{"history=true"} << true << 1 << 0;
     QTest::newRow("error") << QStringList{"error"} << false << 1 << 0;
     QTest::newRow("error after true")
-        << QStringList{"stop", "answer0=true", "error"} << false << 2 << 0;
-    QTest::newRow("two refreshes answered in order")
-        << QStringList{"stop", "stop", "answer0=false", "answer0=true"} << true << 2 << 0;
-    QTest::newRow("two refreshes answered out of order: the last answer stands")
-        << QStringList{"stop", "stop", "answer1=true", "answer0=false"} << false << 2 << 0;
-    QTest::newRow("error while a query is pending: the later answer overwrites the false")
-        << QStringList{"stop", "answer0=true", "stop", "error", "answer0=true"} << true << 3 << 0;
-    QTest::newRow("failed query keeps the flag")
-        << QStringList{"stop", "answer0=true", "stop", "fail0"} << true << 1 << 1;
-    QTest::newRow("failed query, then the next refresh works")
-        << QStringList{"stop", "fail0", "stop", "answer0=true"} << true << 1 << 1;
+        << QStringList{"stop", "history=true", "error"} << false << 2 << 1;
+    QTest::newRow("the last state told stands")
+        << QStringList{"history=true", "history=false", "history=true"} << true << 3 << 0;
+    QTest::newRow("told again after an error")
+        << QStringList{"history=true", "error", "stop", "history=true"} << true << 3 << 1;
 }
 
 void WebViewPageTest::transitions()
@@ -88,49 +84,33 @@ void WebViewPageTest::transitions()
     QFETCH(QStringList, events);
     QFETCH(bool, canGoBack);
     QFETCH(int, rebuilds);
-    QFETCH(int, failures);
+    QFETCH(int, loads);
 
     FakeWebViewComponent component;
     WebViewPage page(component, start);
     QSignalSpy rebuilt(&page, &WebViewPage::rebuilt);
+    QSignalSpy loaded(&page, &WebViewPage::pageLoaded);
     FakeWebView view;
     component.handlers.created(&view);
 
-    for (int i = 0; i < failures; ++i)
-        QTest::ignoreMessage(QtWarningMsg, "Unhandled error in can go back: the fake failed");
     for (const QString &event : events) {
         if (event == "stop")
             component.handlers.loadStop(&view, start);
         else if (event == "error")
             component.handlers.loadError(&view, std::nullopt, -2, "failed");
-        else if (event.startsWith("answer"))
-            view.answerQuery(event.mid(6, 1).toInt(), event.endsWith("=true"));
-        else if (event.startsWith("fail"))
-            view.failQuery(event.mid(4).toInt());
+        else if (event.startsWith("history="))
+            component.handlers.historyChanged(&view, event.endsWith("=true"));
         else
             QFAIL(qPrintable("unknown event " + event));
     }
     QCOMPARE(page.canGoBack(), canGoBack);
     QCOMPARE(rebuilt.size(), rebuilds);
+    QCOMPARE(loaded.size(), loads);
     QCOMPARE(view.stepsBack, 0);
 }
 
-void WebViewPageTest::queriesTheHandleOfTheNotification()
-{
-    FakeWebViewComponent component;
-    WebViewPage page(component, start);
-    FakeWebView stored;
-    FakeWebView notifying;
-    component.handlers.created(&stored);
-    component.handlers.loadStop(&notifying, start);
-    QCOMPARE(stored.pendingQueries(), 0);
-    QCOMPARE(notifying.pendingQueries(), 1);
-    notifying.answerQuery(0, true);
-    QCOMPARE(page.canGoBack(), true);
-}
-
-// Steps: "answer=BOOL"/"failQuery" for the query of the press, "done"/"failCommand" for the
-// command; "nohandle" presses before the view exists.
+// Steps: "history=BOOL" before the press, "error" (an error page over that history), "press",
+// "done"/"failCommand" for the command; "nohandle" presses before the view exists.
 void WebViewPageTest::backPressed_data()
 {
     QTest::addColumn<QStringList>("steps");
@@ -138,12 +118,15 @@ void WebViewPageTest::backPressed_data()
     QTest::addColumn<QString>("warning");
 
     QTest::newRow("no handle yet") << QStringList{"nohandle"} << 0 << QString();
-    QTest::newRow("history allows a step") << QStringList{"answer=true", "done"} << 1 << QString();
-    QTest::newRow("history no longer allows a step")
-        << QStringList{"answer=false"} << 0 << QString();
-    QTest::newRow("query fails") << QStringList{"failQuery"} << 0
-                                 << "Unhandled error in can go back: the fake failed";
-    QTest::newRow("command fails") << QStringList{"answer=true", "failCommand"} << 0
+    QTest::newRow("history allows a step")
+        << QStringList{"history=true", "press", "done"} << 1 << QString();
+    QTest::newRow("history allows none: nothing is asked of the view")
+        << QStringList{"history=false", "press"} << 0 << QString();
+    QTest::newRow("the history moved on to its first entry")
+        << QStringList{"history=true", "history=false", "press"} << 0 << QString();
+    QTest::newRow("under an error page the history still counts")
+        << QStringList{"history=true", "error", "press", "done"} << 1 << QString();
+    QTest::newRow("command fails") << QStringList{"history=true", "press", "failCommand"} << 0
                                    << "Unhandled error in go back: the fake failed";
 }
 
@@ -153,18 +136,8 @@ void WebViewPageTest::backPressed()
     QFETCH(int, stepsBack);
     QFETCH(QString, warning);
 
-    FakeWebViewComponent component;
-    WebViewPage page(component, start);
-    FakeWebView view;
-    // The flag stands at true from an earlier refresh; pressing back never changes it.
-    component.handlers.created(&view);
-    component.handlers.loadStop(&view, start);
-    view.answerQuery(0, true);
-    QSignalSpy rebuilt(&page, &WebViewPage::rebuilt);
-
     if (steps.first() == "nohandle") {
-        // Pressed before the view exists: nothing is asked then, and nothing is left over to
-        // reach the view once it does.
+        // Pressed before the view exists: nothing is left over to reach the view once it does.
         FakeWebViewComponent fresh;
         WebViewPage withoutHandle(fresh, start);
         QSignalSpy freshRebuilds(&withoutHandle, &WebViewPage::rebuilt);
@@ -172,31 +145,39 @@ void WebViewPageTest::backPressed()
         FakeWebView late;
         fresh.handlers.created(&late);
         QCoreApplication::processEvents();
-        QCOMPARE(late.pendingQueries(), 0);
         QCOMPARE(late.pendingCommands(), 0);
         QCOMPARE(freshRebuilds.size(), 0);
         QCOMPARE(withoutHandle.canGoBack(), false);
         return;
     }
+    FakeWebViewComponent component;
+    WebViewPage page(component, start);
+    FakeWebView view;
+    component.handlers.created(&view);
     if (!warning.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
-    page.handleBackPressed();
-    QCOMPARE(view.pendingCommands(), 0); // the command waits for the query's answer
+    QSignalSpy rebuilt(&page, &WebViewPage::rebuilt);
+    int told = 0;
     for (const QString &step : steps) {
-        if (step.startsWith("answer="))
-            view.answerQuery(0, step == "answer=true");
-        else if (step == "failQuery")
-            view.failQuery(0);
-        else if (step == "done")
+        if (step.startsWith("history=")) {
+            component.handlers.historyChanged(&view, step == "history=true");
+            ++told;
+        } else if (step == "error") {
+            component.handlers.loadError(&view, std::nullopt, -2, "failed");
+            ++told;
+        } else if (step == "press") {
+            page.handleBackPressed();
+            // One call, and nothing more to wait for.
+            QCOMPARE(view.pendingCommands(), stepsBack > 0 || !warning.isEmpty() ? 1 : 0);
+        } else if (step == "done") {
             view.completeCommand(0);
-        else if (step == "failCommand")
+        } else if (step == "failCommand") {
             view.failCommand(0);
+        }
     }
     QCOMPARE(view.stepsBack, stepsBack);
-    QCOMPARE(view.pendingQueries(), 0);
     QCOMPARE(view.pendingCommands(), 0);
-    QCOMPARE(rebuilt.size(), 0);
-    QCOMPARE(page.canGoBack(), true);
+    QCOMPARE(rebuilt.size(), told); // pressing back rebuilds nothing by itself
 }
 
 namespace {
@@ -211,7 +192,7 @@ struct ActiveScreen {
     {
         component.handlers.created(&view);
         component.handlers.loadStop(&view, start);
-        view.answerQuery(0, canGoBack);
+        component.handlers.historyChanged(&view, canGoBack);
         page.show();
         page.activateWindow();
         if (!QTest::qWaitForWindowActive(&page))
@@ -308,12 +289,11 @@ void WebViewPageTest::focusReturnsToThePageWhenTheButtonGoes()
     QTest::keyClick(screen.page.windowHandle(), Qt::Key_F6);
     QCOMPARE(screen.focus(), "back");
     QTest::keyClick(screen.page.windowHandle(), Qt::Key_Space); // a step back is asked for
-    QCOMPARE(screen.view.pendingQueries(), 1);
-    screen.view.answerQuery(0, true);
+    QCOMPARE(screen.view.pendingCommands(), 1);
     screen.view.completeCommand(0);
     // The step back ends on the first page: the flag goes false and the button with it.
     screen.component.handlers.loadStop(&screen.view, start);
-    screen.view.answerQuery(0, false);
+    screen.component.handlers.historyChanged(&screen.view, false);
     QCOMPARE(screen.focus(), "page");
     QTRY_COMPARE(screen.backButton(), nullptr);
     QCOMPARE(screen.focus(), "page");
@@ -355,7 +335,7 @@ void WebViewPageTest::anotherSiteIsNamedWithAWayBack()
 }
 
 // Alt+Left and the keyboard's Back key ask for the same step back as the button, also where the
-// bar shows none; other combinations are left alone.
+// bar shows none (an error page over a history); other combinations are left alone.
 void WebViewPageTest::backKeys_data()
 {
     QTest::addColumn<int>("key");
@@ -378,13 +358,11 @@ void WebViewPageTest::backKeys()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(bool, asksToGoBack);
-    ActiveScreen screen(false);
+    ActiveScreen screen(true);
+    screen.component.handlers.loadError(&screen.view, std::nullopt, -2, "failed");
+    QTRY_COMPARE(screen.backButton(), nullptr);
     QTest::keyClick(screen.page.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(screen.view.pendingQueries(), asksToGoBack ? 1 : 0);
-    if (!asksToGoBack)
-        return;
-    screen.view.answerQuery(0, true);
-    QCOMPARE(screen.view.pendingCommands(), 1);
+    QCOMPARE(screen.view.pendingCommands(), asksToGoBack ? 1 : 0);
 }
 
 QTEST_MAIN(WebViewPageTest)
@@ -430,7 +408,7 @@ void WebViewPageTest::newerVersionIsToldInTheBar()
     // Another load leaves it as it is.
     screen.component.handlers.loadStop(&screen.view, start);
     QCOMPARE(loads.size(), 1);
-    screen.view.answerQuery(0, false);
+    screen.component.handlers.historyChanged(&screen.view, false);
     QVERIFY(bar->updateNotice());
 
     QTest::mouseClick(bar->putAwayButton(), Qt::LeftButton);

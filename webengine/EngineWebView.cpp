@@ -139,7 +139,7 @@ void EngineWebView::showPage(EnginePage *page)
     setFocus(Qt::OtherFocusReason);
     parts->follow(url());
     reportShownSite();
-    reportShownPage();
+    reportHistory();
 }
 
 // The screen hears of each move of the shown page between the service's site and another.
@@ -152,11 +152,13 @@ void EngineWebView::reportShownSite()
         handlers.siteShown(this, site);
 }
 
-void EngineWebView::reportShownPage()
+// The history's state with every move of it: a Back press is decided here (pageStackStep), and
+// the screen is told what it can do.
+void EngineWebView::reportHistory()
 {
     reportedPosition = historyPosition();
-    const QUrl address = url();
-    handlers.loadStop(this, address.isEmpty() ? std::nullopt : std::optional<QUrl>(address));
+    if (handlers.historyChanged)
+        handlers.historyChanged(this, pageStackCanGoBack(pages->facts()));
 }
 
 void EngineWebView::returnToOpener()
@@ -171,18 +173,6 @@ void EngineWebView::returnToOpener()
 HistoryPosition EngineWebView::historyPosition() const
 {
     return {history()->count(), history()->currentItemIndex()};
-}
-
-// Qt answers synchronously; the answer is still handed over from the event loop so that the
-// screen sees the same contract as with any other engine.
-void EngineWebView::queryCanGoBack(QObject *context, std::function<void(bool)> answer)
-{
-    QMetaObject::invokeMethod(
-        context,
-        [view = QPointer<EngineWebView>(this), answer = std::move(answer)] {
-            answer(view && pageStackCanGoBack(view->pages->facts()));
-        },
-        Qt::QueuedConnection);
 }
 
 // A command of the screen, carried out from the event loop: `command` says what failed, or
@@ -215,8 +205,8 @@ std::optional<QString> EngineWebView::stepBack()
     switch (pageStackStep(PageStackEvent::BackPressed, pages->facts())) {
     case PageStackStep::StepBackInHistory:
         // Not QWebEnginePage::Back: that skips entries a page added without a user action, and
-        // may then do nothing although the query said true. One entry back agrees with the
-        // query.
+        // may then do nothing although the screen was told it could go back. One entry back
+        // agrees with what it was told.
         history()->goToItem(history()->backItem());
         return std::nullopt;
     case PageStackStep::AskToClose:
@@ -447,8 +437,8 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
     case LoadNotification::LoadStop:
         focusPageWhenShown();
         recovery->handleLoadFinished(info.url());
-        reportedPosition = historyPosition();
         handlers.loadStop(this, address);
+        reportHistory();
         return;
     case LoadNotification::LoadError:
         focusPageWhenShown();
@@ -459,15 +449,15 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
     }
 }
 
-// A step within one document starts no load: where the history moved, it is reported as a
-// finished load of the main document, once per step.
+// A step within one document starts no load: where the history moved, the screen is told,
+// once per step.
 void EngineWebView::handleUrlChanged()
 {
     parts->follow(url());
     reportShownSite();
     const int steps = withinDocumentSteps(documentLoading, reportedPosition, historyPosition());
     for (int step = 0; step < steps; ++step)
-        reportShownPage();
+        reportHistory();
 }
 
 // A reload of the answer to a form post would send the form again: the user decides, and by

@@ -30,8 +30,9 @@ class QWebEngineProfile;
 //
 // It shows one page of a stack (PageStack): new windows that a page opens become real pages of
 // the engine on top of it, and the screen's back action steps back through the shown page's
-// history and then to the page that opened it. A step within one document is reported as a
-// finished load too, so that the screen's back flag follows every step.
+// history and then to the page that opened it. The screen is told the history's state with
+// every move of it (historyChanged): after a finished load, a step within one document, another
+// page shown.
 //
 // The parts do the rest, each for the shown page: recovery after failed loads and crashes
 // (PageRecovery), the browser's keys, zoom, find, printing and full screen (BrowserParts, which
@@ -49,7 +50,6 @@ public:
                   KeptZoom *zoom, SitePermissionAnswers *permissions, const QUrl &service,
                   WebViewHandlers handlers, QWidget *parent);
 
-    void queryCanGoBack(QObject *context, std::function<void(bool)> answer) override;
     void goBack(QObject *context, std::function<void()> done) override;
     void returnToService(QObject *context, std::function<void()> done) override;
 
@@ -77,7 +77,7 @@ private:
     EnginePage *shownPage() const;
     void showPage(EnginePage *page);
     void returnToOpener();
-    void reportShownPage();
+    void reportHistory();
     void reportShownSite();
     void loadFirstPageSoon();
     HistoryPosition historyPosition() const;

@@ -13,6 +13,7 @@ WebViewHandlers NotificationRecorder::handlers()
         errorCodes << code;
         errorDescriptions << description;
     };
+    handlers.historyChanged = [this](WebViewHandle *, bool canGoBack) { history << canGoBack; };
     return handlers;
 }
 

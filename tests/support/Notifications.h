@@ -7,9 +7,10 @@
 #include <QTcpSocket>
 
 // The notifications of one web view as a screen gets them: "stop" and "error" in order, with
-// the code and description of each error.
+// the code and description of each error, and the history's state each time it is told.
 struct NotificationRecorder {
     QStringList received;
+    QList<bool> history;
     QList<int> errorCodes;
     QStringList errorDescriptions;
 
