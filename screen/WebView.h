@@ -39,9 +39,10 @@ struct WebViewHandlers {
     // After each finished load and each other move of the history (a step within one document,
     // another page shown): whether a Back press can do anything now.
     std::function<void(WebViewHandle *handle, bool canGoBack)> historyChanged;
-    // Each time the request of the main frame has failed.
+    // Each time the request of the main frame has failed, with the history's state after it
+    // (the error page has an entry of its own, so a Back press can leave it).
     std::function<void(WebViewHandle *handle, const std::optional<QUrl> &address, int code,
-                       const QString &description)>
+                       const QString &description, bool canGoBack)>
         loadError;
     // Each time the shown page comes to another site than the service's, or back: the name of
     // that site as the user is to see it, empty on the service's own.

@@ -24,10 +24,8 @@ WebViewPage::WebViewPage(WebViewComponent &component, const QUrl &startUrl, QWid
     handlers.loadStop = [this](WebViewHandle *handle, const std::optional<QUrl> &address) {
         handleLoadStop(handle, address);
     };
-    handlers.loadError = [this](WebViewHandle *handle, const std::optional<QUrl> &address, int code,
-                                const QString &description) {
-        handleLoadError(handle, address, code, description);
-    };
+    handlers.loadError = [this](WebViewHandle *, const std::optional<QUrl> &, int, const QString &,
+                                bool canGoBack) { handleLoadError(canGoBack); };
     handlers.historyChanged = [this](WebViewHandle *, bool canGoBack) {
         handleHistoryChanged(canGoBack);
     };
@@ -64,10 +62,11 @@ void WebViewPage::handleHistoryChanged(bool canGoBack)
     rebuild();
 }
 
-void WebViewPage::handleLoadError(WebViewHandle *, const std::optional<QUrl> &, int,
-                                  const QString &)
+// An error page shows no back button, but the history may still allow a step back.
+void WebViewPage::handleLoadError(bool historyAllowsBack)
 {
     state.canGoBack = false;
+    state.historyAllowsBack = historyAllowsBack;
     rebuild();
 }
 

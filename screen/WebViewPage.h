@@ -45,8 +45,7 @@ private:
     void handleWebViewCreated(WebViewHandle *handle);
     void handleLoadStop(WebViewHandle *handle, const std::optional<QUrl> &address);
     void handleHistoryChanged(bool canGoBack);
-    void handleLoadError(WebViewHandle *handle, const std::optional<QUrl> &address, int code,
-                         const QString &description);
+    void handleLoadError(bool historyAllowsBack);
     void handleSiteShown(const QString &foreignSite);
     void handleUpdatePutAway();
     // F6 and Shift+F6: the keyboard focus moves between the page and the bar.

@@ -50,7 +50,7 @@ void WebViewPageTest::creationMakesOneViewWithTheStartAddress()
     QCOMPARE(rebuilds.size(), 0); // storing the handle rebuilds nothing
     component.handlers.loadStop(&view, start);
     component.handlers.historyChanged(&view, true);
-    component.handlers.loadError(&view, start, -105, "gone");
+    component.handlers.loadError(&view, start, -105, "gone", false);
     QCOMPARE(rebuilds.size(), 2);
     QCOMPARE(component.requests.size(), 1); // rebuilds never make a second view
 }
@@ -97,7 +97,7 @@ void WebViewPageTest::transitions()
         if (event == "stop")
             component.handlers.loadStop(&view, start);
         else if (event == "error")
-            component.handlers.loadError(&view, std::nullopt, -2, "failed");
+            component.handlers.loadError(&view, std::nullopt, -2, "failed", false);
         else if (event.startsWith("history="))
             component.handlers.historyChanged(&view, event.endsWith("=true"));
         else
@@ -109,7 +109,8 @@ void WebViewPageTest::transitions()
     QCOMPARE(view.stepsBack, 0);
 }
 
-// Steps: "history=BOOL" before the press, "error" (an error page over that history), "press",
+// Steps: "history=BOOL" before the press, "error=BOOL" (an error page, and whether the history
+// allows a step back from it), "press",
 // "done"/"failCommand" for the command; "nohandle" presses before the view exists.
 void WebViewPageTest::backPressed_data()
 {
@@ -124,8 +125,10 @@ void WebViewPageTest::backPressed_data()
         << QStringList{"history=false", "press"} << 0 << QString();
     QTest::newRow("the history moved on to its first entry")
         << QStringList{"history=true", "history=false", "press"} << 0 << QString();
-    QTest::newRow("under an error page the history still counts")
-        << QStringList{"history=true", "error", "press", "done"} << 1 << QString();
+    QTest::newRow("an error page over a history: its state counts")
+        << QStringList{"history=false", "error=true", "press", "done"} << 1 << QString();
+    QTest::newRow("an error page with nothing behind it")
+        << QStringList{"history=true", "error=false", "press"} << 0 << QString();
     QTest::newRow("command fails") << QStringList{"history=true", "press", "failCommand"} << 0
                                    << "Unhandled error in go back: the fake failed";
 }
@@ -162,8 +165,8 @@ void WebViewPageTest::backPressed()
         if (step.startsWith("history=")) {
             component.handlers.historyChanged(&view, step == "history=true");
             ++told;
-        } else if (step == "error") {
-            component.handlers.loadError(&view, std::nullopt, -2, "failed");
+        } else if (step.startsWith("error=")) {
+            component.handlers.loadError(&view, std::nullopt, -2, "failed", step == "error=true");
             ++told;
         } else if (step == "press") {
             page.handleBackPressed();
@@ -359,7 +362,7 @@ void WebViewPageTest::backKeys()
     QFETCH(int, modifiers);
     QFETCH(bool, asksToGoBack);
     ActiveScreen screen(true);
-    screen.component.handlers.loadError(&screen.view, std::nullopt, -2, "failed");
+    screen.component.handlers.loadError(&screen.view, std::nullopt, -2, "failed", true);
     QTRY_COMPARE(screen.backButton(), nullptr);
     QTest::keyClick(screen.page.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(screen.view.pendingCommands(), asksToGoBack ? 1 : 0);

@@ -444,7 +444,9 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
         focusPageWhenShown();
         recovery->handleLoadFailed(info.url(), info.errorCode(),
                                    shownPage()->lastRequestWasPlainGet());
-        handlers.loadError(this, address, info.errorCode(), info.errorString());
+        reportedPosition = historyPosition();
+        handlers.loadError(this, address, info.errorCode(), info.errorString(),
+                           pageStackCanGoBack(pages->facts()));
         return;
     }
 }

@@ -8,7 +8,7 @@ WebViewHandlers NotificationRecorder::handlers()
         received << "stop";
     };
     handlers.loadError = [this](WebViewHandle *, const std::optional<QUrl> &, int code,
-                                const QString &description) {
+                                const QString &description, bool) {
         received << "error";
         errorCodes << code;
         errorDescriptions << description;
