@@ -490,14 +490,16 @@ void EngineBrowser::zoomIsKeptPerSite()
     server.route("/elsewhere",
                  HttpResponse{302, "text/html", {{"Location", elsewhere.toEncoded()}}, {}});
     evaluate(view, u"location.href = '%1'"_s.arg(server.url("/elsewhere").toString()));
-    QVERIFY(screen.rebuiltTimes(2));
+    QTRY_COMPARE_WITH_TIMEOUT(view->url().host(), "127.0.0.1", 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->page()->isLoading(), 15000);
     QVERIFY(zoomedTo(view, 1.0));
     QTest::keyClick(window, Qt::Key_Minus, Qt::ControlModifier);
     QTest::keyClick(window, Qt::Key_Minus, Qt::ControlModifier);
     QVERIFY(zoomedTo(view, 0.8));
 
     screen.page.handleBackPressed();
-    QVERIFY(screen.rebuiltTimes(3));
+    QTRY_COMPARE_WITH_TIMEOUT(view->url().host(), "localhost", 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->page()->isLoading(), 15000);
     QVERIFY(zoomedTo(view, 1.1));
     // The wheel, one notch up with Ctrl, over the page.
     QWidget *pageWidget = view->focusProxy();
