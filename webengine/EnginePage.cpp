@@ -8,6 +8,7 @@
 #include "webengine/parts/AppBadgeBridge.h"
 #include "webengine/parts/DialogLoop.h"
 #include "webengine/parts/PageDialogs.h"
+#include "webengine/parts/PagePermissions.h"
 #include "webengine/parts/SitePermissionAnswers.h"
 
 #include <QAuthenticator>
@@ -50,15 +51,7 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
     connect(this, &QWebEnginePage::newWindowRequested, this, &EnginePage::handleNewWindowRequested);
     // A step within the document (a fragment, a pushed entry) moves the page too.
     connect(this, &QWebEnginePage::urlChanged, this, &EnginePage::handleMoved);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    connect(this, &QWebEnginePage::permissionRequested, this,
-            &EnginePage::handlePermissionRequested);
-#else
-    connect(this, &QWebEnginePage::featurePermissionRequested, this,
-            &EnginePage::handleFeaturePermissionRequested);
-    connect(this, &QWebEnginePage::loadStarted, this, &EnginePage::tellKeptDeviceAnswers,
-            Qt::SingleShotConnection);
-#endif
+    new PagePermissions(this, permissions);
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
     // A page's window.close() cannot close the program's window (see CloseGuard).
@@ -271,109 +264,3 @@ void EnginePage::handleNewWindowRequested(QWebEngineNewWindowRequest &request)
     qCDebug(tarnwellLog, "Refused a new window for a %s: address",
             qUtf8Printable(request.requestedUrl().scheme()));
 }
-
-// Notifications, the camera and the microphone go to the site's kept answers or the user; the
-// rest is refused at once, so that a page never waits for an answer nobody gives. Qt 6.8
-// replaced the feature requests with permission objects; the older API is used only where it
-// is the one.
-namespace {
-
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-QList<SitePermission> neededFor(QWebEnginePermission::PermissionType type)
-{
-    using Type = QWebEnginePermission::PermissionType;
-    switch (type) {
-    case Type::Notifications:
-        return {SitePermission::Notifications};
-    case Type::MediaAudioCapture:
-        return {SitePermission::Microphone};
-    case Type::MediaVideoCapture:
-        return {SitePermission::Camera};
-    case Type::MediaAudioVideoCapture:
-        return {SitePermission::Camera, SitePermission::Microphone};
-    case Type::DesktopVideoCapture:
-    case Type::DesktopAudioVideoCapture:
-    case Type::MouseLock:
-    case Type::Geolocation:
-    case Type::ClipboardReadWrite:
-    case Type::LocalFontsAccess:
-    case Type::Unsupported:
-        return {};
-    }
-    return {};
-}
-#else
-QList<SitePermission> neededFor(QWebEnginePage::Feature feature)
-{
-    switch (feature) {
-    case QWebEnginePage::Notifications:
-        return {SitePermission::Notifications};
-    case QWebEnginePage::MediaAudioCapture:
-        return {SitePermission::Microphone};
-    case QWebEnginePage::MediaVideoCapture:
-        return {SitePermission::Camera};
-    case QWebEnginePage::MediaAudioVideoCapture:
-        return {SitePermission::Camera, SitePermission::Microphone};
-    case QWebEnginePage::Geolocation:
-    case QWebEnginePage::MouseLock:
-    case QWebEnginePage::DesktopVideoCapture:
-    case QWebEnginePage::DesktopAudioVideoCapture:
-        return {};
-    }
-    return {};
-}
-#endif
-
-} // namespace
-
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-void EnginePage::handlePermissionRequested(QWebEnginePermission permission)
-{
-    const QList<SitePermission> needed = neededFor(permission.permissionType());
-    if (needed.isEmpty()) {
-        qCDebug(tarnwellLog, "Denied a permission request (%d)", int(permission.permissionType()));
-        permission.deny();
-        return;
-    }
-    QWebEngineView *view = QWebEngineView::forPage(this);
-    permissions->request(permission.origin(), needed, view ? view->window() : nullptr, this,
-                         [permission](bool allowed) mutable {
-                             if (!permission.isValid())
-                                 return;
-                             if (allowed)
-                                 permission.grant();
-                             else
-                                 permission.deny();
-                         });
-}
-#else
-void EnginePage::handleFeaturePermissionRequested(const QUrl &origin, Feature feature)
-{
-    const QList<SitePermission> needed = neededFor(feature);
-    if (needed.isEmpty()) {
-        qCDebug(tarnwellLog, "Denied a permission request (%d)", int(feature));
-        setFeaturePermission(origin, feature, PermissionDeniedByUser);
-        return;
-    }
-    QWebEngineView *view = QWebEngineView::forPage(this);
-    permissions->request(origin, needed, view ? view->window() : nullptr, this,
-                         [this, origin, feature](bool allowed) {
-                             setFeaturePermission(origin, feature,
-                                                  allowed ? PermissionGrantedByUser
-                                                          : PermissionDeniedByUser);
-                         });
-}
-
-// WORKAROUND(Qt 6.4): Qt 6.4 takes a device's kept yes only through a page whose engine side runs,
-// and keeps it for the profile: the page tells it as its first load starts, before its document's
-// scripts run.
-void EnginePage::tellKeptDeviceAnswers()
-{
-    for (const SitePermissions::KeptAnswer &kept : permissions->keptAnswers())
-        if (kept.allowed && kept.permission != SitePermission::Notifications)
-            setFeaturePermission(kept.origin,
-                                 kept.permission == SitePermission::Camera ? MediaVideoCapture
-                                                                           : MediaAudioCapture,
-                                 PermissionGrantedByUser);
-}
-#endif

@@ -3,11 +3,6 @@
 #include "policy/FormResend.h"
 
 #include <QWebEnginePage>
-#include <QtGlobal>
-
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-#include <QWebEnginePermission>
-#endif
 
 class AppBadgeBridge;
 class DialogLoop;
@@ -20,8 +15,8 @@ class SitePermissionAnswers;
 // view is expected to do by itself: the new windows it may open are handed to the view
 // (newPageRequested) to become pages of their own, only web addresses are followed (mailto:
 // and tel: links go to the system's handler), requests for notifications, the camera and the
-// microphone go to the site's kept answers or the user, every other permission is refused, and
-// its questions go through its PageDialogs.
+// microphone go to the site's kept answers or the user (PagePermissions), every other
+// permission is refused, and its questions go through its PageDialogs.
 class EnginePage : public QWebEnginePage {
     Q_OBJECT
 
@@ -117,10 +112,4 @@ private:
     // Whether the address may go to the system now: the user has just acted.
     bool userHandsOver();
     bool handToSystem(const QUrl &url);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    void handlePermissionRequested(QWebEnginePermission permission);
-#else
-    void handleFeaturePermissionRequested(const QUrl &origin, Feature feature);
-    void tellKeptDeviceAnswers();
-#endif
 };

@@ -8,27 +8,25 @@
 #include "webengine/EngineLoadReport.h"
 #include "webengine/EnginePage.h"
 #include "webengine/PageStack.h"
+#include "webengine/PopUps.h"
 #include "webengine/parts/AppBadgeBridge.h"
 #include "webengine/parts/BrowserParts.h"
 #include "webengine/parts/DialogLoop.h"
 #include "webengine/parts/PageContextMenu.h"
 #include "webengine/parts/PageDialogs.h"
 #include "webengine/parts/PageRecovery.h"
-#include "webengine/parts/PopUpWindow.h"
 #include "webengine/parts/UnreadBadge.h"
 #include "webengine/parts/ViewDownloads.h"
+#include "webengine/parts/ViewFocus.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QToolTip>
-#include <QWebEngineDownloadRequest>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
-#include <QWebEngineProfile>
 
-#include <algorithm>
 #include <utility>
 
 EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *saver,
@@ -38,17 +36,19 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *saver,
     : QWebEngineView(parent)
     , profile(profile)
     , activity(activity)
-    , zoom(zoom)
     , permissions(permissions)
     , service(service)
     , handlers(std::move(handlers))
     , pages(new PageStack(this))
     , closeGuard(new CloseGuard([this] { return pages->topDown(); }, parent->window(), this))
     , recovery(new PageRecovery(this))
-    , parts(new BrowserParts(this, zoom, [this] { reloadFocusingPage(); }))
+    , parts(new BrowserParts(
+          this, zoom, [this] { reloadFocusingPage(); }, [this] { pages->stepBack(); }))
     , contextMenu(new PageContextMenu(this, permissions))
-    , downloads(
-          new ViewDownloads(this, saver, [this](QWebEnginePage *page) { return isOwnPage(page); }))
+    , popUps(new PopUps(profile, service, activity, zoom, permissions, parent->window()))
+    , downloads(new ViewDownloads(this, profile, saver,
+                                  [this](QWebEnginePage *page) { return isOwnPage(page); }))
+    , focus(new ViewFocus(this, [this] { return partHasFocus(); }))
 {
     EnginePage *first = makePage();
     pages->push(first);
@@ -56,8 +56,7 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *saver,
     connect(recovery, &PageRecovery::retryDue, this,
             [this] { triggerPageAction(QWebEnginePage::Reload); });
     connect(recovery, &PageRecovery::reloadAsked, this, &EngineWebView::reloadFocusingPage);
-    connect(profile, &QWebEngineProfile::downloadRequested, this,
-            &EngineWebView::handleDownloadRequested);
+    connect(downloads, &ViewDownloads::requestedBy, this, &EngineWebView::handleDownloadRequested);
 }
 
 // A page of the stack. Its reports count only while it is the one shown.
@@ -86,9 +85,8 @@ EnginePage *EngineWebView::makePage()
             [this, page](QWebEngineNewWindowRequest &request) {
                 handleNewPageRequested(page, request);
             });
-    connect(
-        page, &EnginePage::popUpRequested, this,
-        [this, page](QWebEngineNewWindowRequest &request) { handlePopUpRequested(page, request); });
+    connect(page, &EnginePage::popUpRequested, popUps,
+            [this, page](QWebEngineNewWindowRequest &request) { popUps->open(page, request); });
     connect(page, &QWebEnginePage::windowCloseRequested, this,
             [this, page] { handlePageAskedToClose(page); });
     connect(page, &EnginePage::madeByKnown, this, [this, page] {
@@ -119,24 +117,18 @@ int EngineWebView::pageCount() const
     return pages->depth();
 }
 
-// Another page is shown: the screen refreshes its flag from the notification it already has.
-// The page gets the keyboard, as a browser's tab that comes to the front does: its window is
-// told it has the focus, and the element its script focused takes the keys. The tooltip the
-// engine set on the view belongs to the page that was shown, and goes with it.
+// Another page is shown, and gets the keyboard. The tooltip the engine set on the view belongs
+// to the page that was shown, and goes with it.
 void EngineWebView::showPage(EnginePage *page)
 {
     recovery->handlePageChanged();
     documentLoading = page->isLoading();
     parts->leaveFullScreen();
-    // The page's widget that has the keyboard goes with it. Were it hidden with the focus, Qt
-    // would hand the focus on as a Tab press, and the engine would move the shown page's focus
-    // on to its next control (past the button the user clicked): it lets go first.
-    if (QWidget *focused = focusProxy(); focused && focused->hasFocus())
-        focused->clearFocus();
+    focus->handlePageLeaving();
     setPage(page);
     setToolTip(QString());
     QToolTip::hideText();
-    setFocus(Qt::OtherFocusReason);
+    focus->handlePageShown();
     parts->follow(url());
     reportShownSite();
     reportHistory();
@@ -152,13 +144,13 @@ void EngineWebView::reportShownSite()
         handlers.siteShown(this, site);
 }
 
-// The history's state with every move of it: a Back press is decided here (pageStackStep), and
-// the screen is told what it can do.
+// The history's state with every move of it: the screen is told whether its back action can do
+// anything.
 void EngineWebView::reportHistory()
 {
     reportedPosition = historyPosition();
     if (handlers.historyChanged)
-        handlers.historyChanged(this, pageStackCanGoBack(pages->facts()));
+        handlers.historyChanged(this, pages->canGoBack());
 }
 
 void EngineWebView::returnToOpener()
@@ -195,49 +187,29 @@ void EngineWebView::runQueued(QObject *context, const QString &name,
         Qt::QueuedConnection);
 }
 
+// The screen's back action is the browser's command, as Forward is; the page stack decides it.
 void EngineWebView::goBack(QObject *context, std::function<void()> done)
 {
-    runQueued(context, QStringLiteral("go back"), &EngineWebView::stepBack, std::move(done));
-}
-
-std::optional<QString> EngineWebView::stepBack()
-{
-    switch (pageStackStep(PageStackEvent::BackPressed, pages->facts())) {
-    case PageStackStep::StepBackInHistory:
-        // Not QWebEnginePage::Back: that skips entries a page added without a user action, and
-        // may then do nothing although the screen was told it could go back. One entry back
-        // agrees with what it was told.
-        history()->goToItem(history()->backItem());
-        return std::nullopt;
-    case PageStackStep::AskToClose:
-        shownPage()->askToClose(); // it closes once it agrees
-        return std::nullopt;
-    default:
-        return QStringLiteral("the history holds no earlier entry");
-    }
+    runQueued(
+        context, QStringLiteral("go back"),
+        [](EngineWebView &view) -> std::optional<QString> {
+            if (!view.pages->canGoBack())
+                return QStringLiteral("the history holds no earlier entry");
+            view.parts->handleCommand(BrowserCommand::Back);
+            return std::nullopt;
+        },
+        std::move(done));
 }
 
 void EngineWebView::returnToService(QObject *context, std::function<void()> done)
 {
-    runQueued(context, QStringLiteral("return to the service"), &EngineWebView::goToService,
-              std::move(done));
-}
-
-// The shown page's latest entry on the service's site, else the start address in the shown
-// page.
-std::optional<QString> EngineWebView::goToService()
-{
-    QList<QWebEngineHistoryItem> back = history()->backItems(history()->count());
-    std::reverse(back.begin(), back.end());
-    QList<QUrl> addresses;
-    for (const QWebEngineHistoryItem &item : std::as_const(back))
-        addresses.append(item.url());
-    const int entry = nearestServiceEntry(addresses, service);
-    if (entry >= 0)
-        history()->goToItem(back.at(entry));
-    else
-        load(service);
-    return std::nullopt;
+    runQueued(
+        context, QStringLiteral("return to the service"),
+        [](EngineWebView &view) -> std::optional<QString> {
+            view.pages->returnToService(view.service);
+            return std::nullopt;
+        },
+        std::move(done));
 }
 
 void EngineWebView::closeWithoutAsking()
@@ -290,21 +262,6 @@ void EngineWebView::openLink(const QUrl &address)
     });
 }
 
-// A sign-in pop-up: a page of the same rules in a window of its own, over this one.
-void EngineWebView::handlePopUpRequested(EnginePage *opener, QWebEngineNewWindowRequest &request)
-{
-    auto *page = new EnginePage(profile, service, activity, permissions, nullptr);
-    auto *popUp =
-        new PopUpWindow(page, page->dialogLoop(), zoom, permissions, request.requestedUrl(),
-                        opener->url(), request.requestedGeometry().size(), window());
-    connect(page, &EnginePage::madeByKnown, popUp,
-            [popUp, page] { popUp->setMadeBy(page->madeBy()); });
-    page->openNewWindow(request, opener->url());
-    popUpPages.removeAll(nullptr);
-    popUpPages.append(page);
-    popUp->show();
-}
-
 // A page's window.close(): a page that was opened as a new window closes and its opener comes
 // back; the first page stays. While the window itself is closing, the page only agrees to that.
 // A page whose dialog waits closes once it has ended.
@@ -343,16 +300,14 @@ void EngineWebView::handleLeaveAnswered(bool leave)
 
 // A new window that was only the way to a download closes by itself once the download has
 // been taken (after this signal, so that the page is not deleted while it is delivered).
-void EngineWebView::handleDownloadRequested(QWebEngineDownloadRequest *download)
+void EngineWebView::handleDownloadRequested(QWebEnginePage *page)
 {
-    downloads->handleRequested(download);
-    if (download->page() != shownPage() ||
-        pageStackStep(PageStackEvent::OnlyDownloaded, pages->facts()) !=
-            PageStackStep::ReturnToOpener)
+    if (page != shownPage() || pageStackStep(PageStackEvent::OnlyDownloaded, pages->facts()) !=
+                                   PageStackStep::ReturnToOpener)
         return;
     QMetaObject::invokeMethod(
         this,
-        [this, page = QPointer<QWebEnginePage>(download->page())] {
+        [this, page = QPointer<QWebEnginePage>(page)] {
             if (page && page == shownPage())
                 returnToOpener();
         },
@@ -362,29 +317,7 @@ void EngineWebView::handleDownloadRequested(QWebEngineDownloadRequest *download)
 // A page of the stack, or of a pop-up window that one of them opened.
 bool EngineWebView::isOwnPage(QWebEnginePage *page) const
 {
-    return pages->contains(static_cast<EnginePage *>(page)) || popUpPages.contains(page);
-}
-
-// The engine replaces the widget that takes a page's input (a new window's own, once it is
-// taken in; a renderer's after a crash): where the keyboard was in the page, it follows. The
-// new widget becomes the view's focus proxy around the time it is polished, so the focus is
-// looked at once that has been delivered.
-void EngineWebView::childEvent(QChildEvent *event)
-{
-    QWebEngineView::childEvent(event);
-    if (event->type() != QEvent::ChildPolished || !event->child()->isWidgetType())
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            QWidget *proxy = focusProxy();
-            QWidget *focused = window()->focusWidget();
-            if (!proxy || focused == proxy)
-                return;
-            if (!focused || focused == this || (isAncestorOf(focused) && !partHasFocus()))
-                setFocus(Qt::OtherFocusReason);
-        },
-        Qt::QueuedConnection);
+    return pages->contains(static_cast<EnginePage *>(page)) || popUps->contains(page);
 }
 
 void EngineWebView::loadWhenShown(const QUrl &address)
@@ -435,18 +368,17 @@ void EngineWebView::handleLoadingChanged(const QWebEngineLoadingInfo &info)
     case LoadNotification::None:
         return;
     case LoadNotification::LoadStop:
-        focusPageWhenShown();
+        focus->handleLoadEnded();
         recovery->handleLoadFinished(info.url());
         handlers.loadStop(this, address);
         reportHistory();
         return;
     case LoadNotification::LoadError:
-        focusPageWhenShown();
+        focus->handleLoadEnded();
         recovery->handleLoadFailed(info.url(), info.errorCode(),
                                    shownPage()->lastRequestWasPlainGet());
         reportedPosition = historyPosition();
-        handlers.loadError(this, address, info.errorCode(), info.errorString(),
-                           pageStackCanGoBack(pages->facts()));
+        handlers.loadError(this, address, info.errorCode(), info.errorString(), pages->canGoBack());
         return;
     }
 }
@@ -482,16 +414,6 @@ void EngineWebView::handleRendererDied()
 
 void EngineWebView::reloadFocusingPage()
 {
-    focusPageOnLoad = true; // a crash notice goes when the load starts
+    focus->focusPageOnNextLoad(); // a crash notice goes when the load starts
     triggerPageAction(QWebEnginePage::Reload);
-}
-
-void EngineWebView::focusPageWhenShown()
-{
-    if (!std::exchange(focusPageOnLoad, false))
-        return;
-    // Not while the user types into the find box.
-    if (partHasFocus())
-        return;
-    setFocus(Qt::OtherFocusReason);
 }

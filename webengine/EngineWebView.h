@@ -16,11 +16,12 @@ class KeptZoom;
 class PageContextMenu;
 class PageRecovery;
 class PageStack;
+class PopUps;
 class SitePermissionAnswers;
 class UnreadBadge;
 class UserActivity;
 class ViewDownloads;
-class QWebEngineDownloadRequest;
+class ViewFocus;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
@@ -29,16 +30,16 @@ class QWebEngineProfile;
 // browser's parts together and reports its main-frame loads as the screen's notifications.
 //
 // It shows one page of a stack (PageStack): new windows that a page opens become real pages of
-// the engine on top of it, and the screen's back action steps back through the shown page's
-// history and then to the page that opened it. The screen is told the history's state with
-// every move of it (historyChanged): after a finished load, a step within one document, another
-// page shown.
+// the engine on top of it, and the screen's back action (the browser's Back command) steps back
+// through the shown page's history and then to the page that opened it, as the stack decides.
+// The screen is told the history's state with every move of it (historyChanged): after a
+// finished load, a step within one document, another page shown.
 //
 // The parts do the rest, each for the shown page: recovery after failed loads and crashes
-// (PageRecovery), the browser's keys, zoom, find, printing and full screen (BrowserParts, which
-// a pop-up window has too, as it has the context menu, PageContextMenu) and the downloads' strip
-// (ViewDownloads), made when first needed. The page's own
-// questions are its PageDialogs'.
+// (PageRecovery), the browser's commands and keys, zoom, find, printing and full screen
+// (BrowserParts, which a pop-up window has too, as it has the context menu, PageContextMenu),
+// the sign-in pop-up windows (PopUps), the downloads' strip (ViewDownloads) and where the
+// keyboard goes (ViewFocus). The page's own questions are its PageDialogs'.
 class EngineWebView : public QWebEngineView, public WebViewHandle {
     Q_OBJECT
 
@@ -69,7 +70,6 @@ public:
     void tellUnreadCount(UnreadBadge *badge);
 
 protected:
-    void childEvent(QChildEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -84,31 +84,24 @@ private:
     void runQueued(QObject *context, const QString &name,
                    std::function<std::optional<QString>(EngineWebView &)> command,
                    std::function<void()> done);
-    std::optional<QString> stepBack();
-    std::optional<QString> goToService();
 
     void handleLoadingChanged(const QWebEngineLoadingInfo &info);
     void handleUrlChanged();
     void handleNewPageRequested(EnginePage *opener, QWebEngineNewWindowRequest &request);
     void pushPage(EnginePage *page);
-    void handlePopUpRequested(EnginePage *opener, QWebEngineNewWindowRequest &request);
     void handlePageAskedToClose(EnginePage *page);
     void closePage(EnginePage *page);
     bool partHasFocus() const;
     void handleLeaveQuestionComing(EnginePage *page);
     void handleLeaveAnswered(bool leave);
     bool isOwnPage(QWebEnginePage *page) const;
-    void handleDownloadRequested(QWebEngineDownloadRequest *download);
+    void handleDownloadRequested(QWebEnginePage *page);
     void handleFormResendAsked(FormResend::Question question);
     void handleRendererDied();
     void reloadFocusingPage();
-    // The keyboard focus goes into the page (after start-up, a reload, a crash recovery) once
-    // the engine has a page widget to take it.
-    void focusPageWhenShown();
 
     QWebEngineProfile *profile;
     UserActivity *activity;
-    KeptZoom *zoom;
     SitePermissionAnswers *permissions;
     QUrl service;
     WebViewHandlers handlers;
@@ -117,7 +110,9 @@ private:
     PageRecovery *recovery;
     BrowserParts *parts;
     PageContextMenu *contextMenu;
+    PopUps *popUps;
     ViewDownloads *downloads;
+    ViewFocus *focus;
 
     // Where the shown page's history stood at the last report, to tell a step within one
     // document (the position moves) from a replaceState() (it stays).
@@ -125,7 +120,4 @@ private:
     QString reportedSite;         // the other site the screen was last told of
     QUrl firstAddress;            // the first page's, until the view is shown
     bool documentLoading = false; // a load of a new document is under way
-    bool focusPageOnLoad = true;
-
-    QList<QPointer<QWebEnginePage>> popUpPages; // of the pop-up windows its pages opened
 };

@@ -4,11 +4,13 @@
 
 #include <QList>
 #include <QObject>
+#include <QUrl>
 
 class EnginePage;
 
 // The pages of one web view: the first at the bottom, the pages it opened above it. It owns
-// them; the view shows the top one.
+// them; the view shows the top one. The walks through the top page's history that the screen
+// asks for are its too.
 class PageStack : public QObject {
     Q_OBJECT
 
@@ -33,6 +35,15 @@ public:
     // The page that goes when the stack is full: the oldest above the first, which the user
     // came to the window for and which is never dropped. None while the first is alone.
     EnginePage *oldestAboveFirst() const { return pages.size() > 1 ? pages.at(1) : nullptr; }
+
+    // Whether the screen's back action can do anything now.
+    bool canGoBack() const { return pageStackCanGoBack(facts()); }
+    // The screen's back action, as decided from the facts: one entry back in the top page's
+    // history, or the top page asked whether it may close (it goes once it agrees). False where
+    // it can do nothing.
+    bool stepBack();
+    // Back to the top page's latest entry on the site of `service`, else to `service` itself.
+    void returnToService(const QUrl &service);
 
 private:
     QList<EnginePage *> pages;

@@ -12,10 +12,12 @@
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
-BrowserParts::BrowserParts(QWebEngineView *view, KeptZoom *zoom, std::function<void()> reload)
+BrowserParts::BrowserParts(QWebEngineView *view, KeptZoom *zoom, std::function<void()> reload,
+                           std::function<void()> back)
     : QObject(view)
     , view(view)
     , reload(std::move(reload))
+    , back(std::move(back))
     , zoom(new SiteZoom(view, zoom))
     , cover(new CoveredWindow(view->window(), this))
 {
@@ -31,6 +33,10 @@ void BrowserParts::handleCommand(BrowserCommand command)
     switch (command) {
     case BrowserCommand::Reload:
         reload();
+        return;
+    case BrowserCommand::Back:
+        if (back)
+            back();
         return;
     case BrowserCommand::Forward: {
         // One entry, as going back does (Qt's action skips entries made without a gesture).

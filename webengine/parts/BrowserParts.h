@@ -25,8 +25,10 @@ class BrowserParts : public QObject {
 
 public:
     // `zoom`: the zoom per site all views share. `reload`: what the reload keys do (the main
-    // window reloads through its recovery).
-    BrowserParts(QWebEngineView *view, KeptZoom *zoom, std::function<void()> reload);
+    // window reloads through its recovery); `back`: what the screen's back action does (the
+    // main window's steps through its stack of pages; a pop-up has none).
+    BrowserParts(QWebEngineView *view, KeptZoom *zoom, std::function<void()> reload,
+                 std::function<void()> back = {});
 
     void handleCommand(BrowserCommand command);
     // The shown page asks to enter or to leave full screen.
@@ -46,6 +48,7 @@ private:
 
     QWebEngineView *view;
     std::function<void()> reload;
+    std::function<void()> back;
     SiteZoom *zoom;
     CoveredWindow *cover;
     FindBox *findBoxPart = nullptr;

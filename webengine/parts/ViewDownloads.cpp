@@ -5,23 +5,27 @@
 
 #include <QApplication>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
-ViewDownloads::ViewDownloads(QWebEngineView *view, DownloadSaver *saver,
+ViewDownloads::ViewDownloads(QWebEngineView *view, QWebEngineProfile *profile, DownloadSaver *saver,
                              std::function<bool(QWebEnginePage *)> isOwnPage)
     : QObject(view)
     , view(view)
     , isOwnPage(std::move(isOwnPage))
 {
     connect(saver, &DownloadSaver::saving, this, &ViewDownloads::handleSaving);
+    connect(profile, &QWebEngineProfile::downloadRequested, this, &ViewDownloads::handleRequested);
 }
 
 // The page is noted while the download is asked for: a window that only downloads may be gone
 // by the time the saver lets the file through.
 void ViewDownloads::handleRequested(QWebEngineDownloadRequest *download)
 {
-    if (isOwnPage(download->page()))
-        ownDownloads.insert(download->id());
+    if (!isOwnPage(download->page()))
+        return;
+    ownDownloads.insert(download->id());
+    Q_EMIT requestedBy(download->page());
 }
 
 bool ViewDownloads::hasFocus() const

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+class EnginePage;
+class KeptZoom;
+class SitePermissionAnswers;
+class UserActivity;
+class QWebEngineNewWindowRequest;
+class QWebEnginePage;
+class QWebEngineProfile;
+class QWidget;
+
+// The pop-up windows (PopUpWindow) that the pages of one view open, as sign-in pages of an
+// identity provider: each a page of the same rules in a window of its own, over the view's
+// window, which owns them.
+class PopUps : public QObject {
+    Q_OBJECT
+
+public:
+    // What every page of the program is made with (see EnginePage), and `owner`: the window
+    // the pop-ups stand over.
+    PopUps(QWebEngineProfile *profile, const QUrl &service, UserActivity *activity, KeptZoom *zoom,
+           SitePermissionAnswers *permissions, QWidget *owner);
+
+    // Opens the window `opener` asked for in `request`.
+    void open(EnginePage *opener, QWebEngineNewWindowRequest &request);
+    // Whether `page` is the page of one of these windows.
+    bool contains(QWebEnginePage *page) const { return pages.contains(page); }
+
+private:
+    QWebEngineProfile *profile;
+    QUrl service;
+    UserActivity *activity;
+    KeptZoom *zoom;
+    SitePermissionAnswers *permissions;
+    QWidget *owner;
+    QList<QPointer<QWebEnginePage>> pages;
+};
