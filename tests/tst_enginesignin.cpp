@@ -1,0 +1,86 @@
+// Sign-in prompts on the real engine: a site's and a proxy's password, named by who asks.
+#include "EngineBrowserFixture.h"
+
+class EngineSignIn : public EngineBrowserFixture {
+    Q_OBJECT
+
+public:
+    using EngineBrowserFixture::EngineBrowserFixture;
+
+private Q_SLOTS:
+    void signInPrompt_data();
+    void signInPrompt();
+    void proxySignInPrompt();
+};
+
+// Each row: the answers given to the sign-in dialog, one per time it is shown ("user:password"
+// or "cancel"), and what the page shows at the end.
+void EngineSignIn::signInPrompt_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("right password") << QStringList{"ann:right"} << "Welcome, Ann";
+    QTest::newRow("wrong password, asked again")
+        << QStringList{"ann:wrong", "ann:right"} << "Welcome, Ann";
+    QTest::newRow("cancel shows the server's page")
+        << QStringList{"cancel"} << "Private: sign in required";
+}
+
+void EngineSignIn::signInPrompt()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QString, shown);
+    // A server of the row's own: the engine keeps credentials for an origin for the run.
+    TestHttpsServer privateServer(certificates.serverCertificate, certificates.serverKey);
+    QVERIFY(privateServer.listen());
+    // Basic authentication: ann with the password "right".
+    privateServer.route("/private", [](const HttpRequest &request) {
+        if (request.headers.value("authorization") == "Basic " + QByteArray("ann:right").toBase64())
+            return HttpResponse{200, "text/html", {}, "<h1>Welcome, Ann</h1>"};
+        return HttpResponse{401,
+                            "text/html",
+                            {{"WWW-Authenticate", "Basic realm=\"Staff <b>area</b>\""}},
+                            "<h1>Private: sign in required</h1>"};
+    });
+    ShownScreen screen(component, privateServer.url("/index.html"));
+    openBrowserPage(screen);
+
+    // While a dialog is open, the server has had one request per dialog shown so far.
+    SignInAnswers signIn(answers, [&] { return privateServer.requestCount("/private"); });
+    evaluate(screen.view, u"location.href = '%1'"_s.arg(privateServer.url("/private").toString()));
+    QVERIFY(screen.rebuiltTimes(2));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(screen.view, "document.body.innerText").toString().contains(shown), 15000);
+    QCOMPARE(signIn.labels.size(), answers.size());
+    for (int index = 0; index < signIn.requestsWhileOpen.size(); ++index)
+        QCOMPARE(signIn.requestsWhileOpen[index], index + 1);
+    const QString headings = signIn.labels.constFirst().join(" | ");
+    QVERIFY2(headings.contains(u"localhost:%1 asks you to sign in"_s.arg(privateServer.port())),
+             qPrintable(headings));
+    // The realm as the server's own words, its markup shown as text.
+    QVERIFY2(headings.contains(u"The server says: \u201cStaff <b>area</b>\u201d"_s),
+             qPrintable(headings));
+}
+
+// A proxy that asks for a password: the dialog names it; while it is open the proxy has had
+// one request; with the password the page comes through it.
+void EngineSignIn::proxySignInPrompt()
+{
+    ShownScreen screen(component, server.url("/index.html"));
+    openBrowserPage(screen);
+    SignInAnswers signIn({"ann:right"}, [&] { return askingProxy->requests; });
+    QUrl intranet = server.url("/page2.html");
+    intranet.setHost("intranet.test");
+    server.route("/to-intranet",
+                 HttpResponse{302, "text/html", {{"Location", intranet.toEncoded()}}, {}});
+    evaluate(screen.view, u"location.href = '%1'"_s.arg(server.url("/to-intranet").toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().host(), "intranet.test", 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(screen.view, "document.body.innerText").toString().contains("Second page"), 15000);
+    QCOMPARE(signIn.requestsWhileOpen, QList<int>{1});
+    QCOMPARE(signIn.labels.constFirst().constFirst(),
+             u"The proxy 127.0.0.1 asks you to sign in."_s);
+}
+
+ENGINE_TEST_MAIN(EngineSignIn)
+#include "tst_enginesignin.moc"
