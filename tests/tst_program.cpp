@@ -776,31 +776,48 @@ void Program::keptZoomAtTheStart()
 
 void Program::keptAnswerAtTheStart_data()
 {
+    QTest::addColumn<QString>("permission");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("read");
-    QTest::newRow("given") << "true"
-                           << "granted";
-    QTest::newRow("refused") << "false"
-                             << "denied";
+    QTest::newRow("notifications given") << "notifications"
+                                         << "true"
+                                         << "granted";
+    QTest::newRow("notifications refused") << "notifications"
+                                           << "false"
+                                           << "denied";
+    QTest::newRow("camera given") << "camera"
+                                  << "true"
+                                  << "granted";
+    // Qt 6.4 takes only a device's yes from the program; a no leaves the page to ask.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QTest::newRow("camera refused") << "camera"
+                                    << "false"
+                                    << "denied";
+#else
+    QTest::newRow("camera refused") << "camera"
+                                    << "false"
+                                    << "prompt";
+#endif
 }
 
-// Notifications the user allowed or blocked in an earlier run: the start page reads the answer
-// as it loads.
+// Notifications or the camera the user allowed or blocked in an earlier run: the start page
+// reads the answer as it loads.
 void Program::keptAnswerAtTheStart()
 {
+    QFETCH(QString, permission);
     QFETCH(QString, kept);
     QFETCH(QString, read);
     const QString stateFolder = home->filePath(".local/share/" + productName());
     QVERIFY(QDir().mkpath(stateFolder));
     QFile file(stateFolder + "/permissions.json");
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(u"{\"https://localhost:%1\": {\"notifications\": %2}}"_s.arg(programPort)
-                   .arg(kept)
+    file.write(u"{\"https://localhost:%1\": {\"%2\": %3}}"_s.arg(programPort)
+                   .arg(permission, kept)
                    .toUtf8());
     file.close();
     QProcess program;
     const QUrlQuery report = start(program);
-    QCOMPARE(report.queryItemValue("notifications"), read);
+    QCOMPARE(report.queryItemValue(permission), read);
     closeWindow(program);
 }
 
