@@ -6,6 +6,7 @@
 #include "policy/UserActivity.h"
 #include "webengine/PageRequests.h"
 #include "webengine/parts/AppBadgeBridge.h"
+#include "webengine/parts/ClientCertificateChoices.h"
 #include "webengine/parts/DialogLoop.h"
 #include "webengine/parts/PageDialogs.h"
 #include "webengine/parts/PagePermissions.h"
@@ -52,6 +53,12 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
     // A step within the document (a fragment, a pushed entry) moves the page too.
     connect(this, &QWebEnginePage::urlChanged, this, &EnginePage::handleMoved);
     new PagePermissions(this, permissions);
+    connect(this, &QWebEnginePage::selectClientCertificate, this,
+            [this](QWebEngineClientCertificateSelection selection) {
+                QWebEngineView *view = QWebEngineView::forPage(this);
+                this->permissions->certificates()->select(std::move(selection),
+                                                          view ? view->window() : nullptr, this);
+            });
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
     // A page's window.close() cannot close the program's window (see CloseGuard).

@@ -92,3 +92,35 @@ bool trustInHome(const TestCertificates &certificates, const QString &home)
                 certificates.caFile},
                home);
 }
+
+bool addClientCertificates(const QString &folder, const QString &home, const QStringList &names)
+{
+    QFile extensions(folder + "/client.ext");
+    if (!extensions.open(QIODevice::WriteOnly))
+        return false;
+    extensions.write("basicConstraints=CA:FALSE\nextendedKeyUsage=clientAuth\n"
+                     "keyUsage=digitalSignature\n");
+    extensions.close();
+    const QString database = "sql:" + home + "/.pki/nssdb";
+    for (const QString &name : names) {
+        const QString file = QString(name).replace(' ', '-').toLower();
+        const bool added =
+            run("openssl",
+                QStringList{"req"} + ecKey +
+                    QStringList{"-keyout", file + ".key", "-out", file + ".csr", "-subj",
+                                "/CN=" + name + "/O=Tarnwell Tests"},
+                folder) &&
+            run("openssl",
+                {"x509", "-req", "-in", file + ".csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+                 "-CAcreateserial", "-out", file + ".pem", "-days", "3", "-extfile", "client.ext"},
+                folder) &&
+            run("openssl",
+                {"pkcs12", "-export", "-in", file + ".pem", "-inkey", file + ".key", "-name", name,
+                 "-out", file + ".p12", "-passout", "pass:"},
+                folder) &&
+            run("pk12util", {"-i", file + ".p12", "-d", database, "-W", ""}, folder);
+        if (!added)
+            return false;
+    }
+    return true;
+}

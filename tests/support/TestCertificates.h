@@ -20,3 +20,8 @@ TestCertificates makeTestCertificates(const QString &folder);
 
 // Trusts the CA in the NSS database under `home`, which is where the engine looks (certutil).
 bool trustInHome(const TestCertificates &certificates, const QString &home);
+
+// Makes a client certificate for each of `names` (its subject's common name), signed by the
+// run's CA, and puts it with its key into the NSS database under `home`, where the engine offers
+// it to a server that asks (openssl, pk12util). The CA's files are in `folder`.
+bool addClientCertificates(const QString &folder, const QString &home, const QStringList &names);

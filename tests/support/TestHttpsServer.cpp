@@ -61,6 +61,14 @@ TestHttpsServer::TestHttpsServer(const QSslCertificate &certificate, const QSslK
     connect(&server, &QSslServer::startedEncryptionHandshake, this, [this] { ++handshakes; });
 }
 
+void TestHttpsServer::askForClientCertificates(const QSslCertificate &ca)
+{
+    QSslConfiguration configuration = server.sslConfiguration();
+    configuration.setPeerVerifyMode(QSslSocket::QueryPeer);
+    configuration.setCaCertificates({ca});
+    server.setSslConfiguration(configuration);
+}
+
 bool TestHttpsServer::listen(quint16 port)
 {
     return server.listen(QHostAddress::LocalHost, port);
@@ -143,6 +151,9 @@ void TestHttpsServer::handleReadable(QSslSocket *socket)
         request.method = requestLine.value(0);
         request.target = QUrl(QString::fromLatin1(requestLine.value(1)));
         request.path = request.target.path();
+        const QStringList peerNames =
+            socket->peerCertificate().subjectInfo(QSslCertificate::CommonName);
+        request.clientName = peerNames.value(0);
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
             if (colon > 0)

@@ -17,6 +17,7 @@ struct HttpRequest {
     QString path;                          // without the query
     QUrl target;                           // path and query as sent
     QHash<QByteArray, QByteArray> headers; // names in lower case
+    QString clientName; // the common name of the client's certificate, where it sent one
 };
 
 struct HttpResponse {
@@ -50,6 +51,9 @@ public:
     void route(const QString &path, const HttpResponse &response);
     // A download: "attached NAME" as the file NAME given in the query (?name=NAME).
     static HttpResponse attachment(const HttpRequest &request);
+    // Asks each client for a certificate that `ca` issued, and takes the connection without one
+    // too (HttpRequest::clientName tells which was sent). Before listen().
+    void askForClientCertificates(const QSslCertificate &ca);
     // Serves the files of `folder` in place of the fixture pages.
     void setDocumentRoot(const QString &folder) { documentRoot = folder; }
 

@@ -1,5 +1,7 @@
 #include "webengine/parts/SitePermissionAnswers.h"
 
+#include "webengine/parts/ClientCertificateChoices.h"
+
 #include "core/Logging.h"
 #include "policy/Askers.h"
 #include "webengine/parts/Questions.h"
@@ -19,6 +21,7 @@ constexpr char dismissedProperty[] = "dismissed";
 
 SitePermissionAnswers::SitePermissionAnswers(QString statePath)
     : file(std::move(statePath))
+    , certificateChoices(new ClientCertificateChoices(this))
     , permissions(SitePermissions::fromJson(file.read()))
 {
 }
