@@ -1,5 +1,7 @@
 #include "app/SceneGraphSetup.h"
 
+#include "app/EngineSwitches.h"
+
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QOffscreenSurface>
@@ -32,28 +34,6 @@ DrawingFacts readDrawingFacts()
     return facts;
 }
 
-namespace {
-
-const char engineSwitchesVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
-
-// The engine takes its switches from this variable when it starts. The program dropped what
-// its environment held (engineVariablesToDrop), so what is there now is its own.
-void handEngineSwitches(const QStringList &switches)
-{
-    if (switches.isEmpty())
-        return;
-    QStringList all = qEnvironmentVariable(engineSwitchesVariable).split(u' ', Qt::SkipEmptyParts);
-    all << switches;
-    qputenv(engineSwitchesVariable, all.join(u' ').toLocal8Bit());
-}
-
-} // namespace
-
-void forgetEngineSwitches()
-{
-    qunsetenv(engineSwitchesVariable);
-}
-
 SceneGraph setUpSceneGraph()
 {
     const DrawingFacts facts = readDrawingFacts();
@@ -66,7 +46,7 @@ SceneGraph setUpSceneGraph()
     if (backend.isEmpty())
         backend = facts.requestedBackend;
     const bool software = !backend.isEmpty() && backend != QLatin1String("rhi");
-    handEngineSwitches(engineSwitchesFor(software));
+    addEngineSwitches(engineSwitchesFor(software));
     qCInfo(drawingLog,
            "%s scene graph, %s (platform %s, OpenGL renderer \"%s\", QT_QUICK_BACKEND \"%s\")",
            software ? "software" : "hardware",

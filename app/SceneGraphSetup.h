@@ -9,7 +9,3 @@ DrawingFacts readDrawingFacts();
 // go with it; it holds for the process. Runs after the QApplication exists and before the
 // engine starts (the first profile).
 SceneGraph setUpSceneGraph();
-
-// Once the engine has started: the programs started from here (a browser for a link) do not
-// inherit the engine's switches.
-void forgetEngineSwitches();

@@ -1,6 +1,8 @@
 #include "StartUrl.h"
+#include "app/EngineSwitches.h"
 #include "app/MyApp.h"
 #include "app/ProgramArguments.h"
+#include "app/ProgramPolicies.h"
 #include "app/SceneGraphSetup.h"
 #include "app/SingleInstance.h"
 #include "core/Logging.h"
@@ -10,10 +12,24 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     MyApp::prepareToolkit();
     const QStringList arguments = programArguments(argc, argv);
+
+    // The administrator's policies, read once, before anything they change starts.
+    QStringList policySources;
+    const ManagedPolicies policies =
+        readProgramPolicies(QString::fromUtf8(policyFile), &policySources);
+    if (arguments == QStringList{QStringLiteral("--policies")}) {
+        const QStringList inForce = policies.describe();
+        std::printf("Policies read from: %s\n%s\n", qUtf8Printable(policySources.join(u", ")),
+                    inForce.isEmpty() ? "No policy is in force."
+                                      : qUtf8Printable(inForce.join(u'\n')));
+        return 0;
+    }
 
     // The program takes no arguments: the toolkit gets the program name alone, so that nothing
     // on the command line reaches Qt or, behind --webEngineArgs, the engine. (On Windows Qt
@@ -37,9 +53,16 @@ int main(int argc, char *argv[])
                                                                                               : 1;
 
     setUpSceneGraph();
+    addEngineSwitches(engineSwitchesForPolicies(policies));
     Spelling::useProgramDictionaries();
 
-    MyApp app(service, {QUrl(QString::fromUtf8(updateFeed)), updateKeyFromBase64(updateKey)}, link);
+    // UpdateCheck off: no feed is read.
+    const bool checkForUpdates = policies.boolean(QStringLiteral("UpdateCheck")).value_or(true);
+    MyApp app(service,
+              checkForUpdates ? UpdateFeedSource{QUrl(QString::fromUtf8(updateFeed)),
+                                                 updateKeyFromBase64(updateKey)}
+                              : UpdateFeedSource{},
+              link);
     forgetEngineSwitches();
     QObject::connect(&instance, &SingleInstance::showRequested, &instance,
                      [&app] { app.showWindow(); });

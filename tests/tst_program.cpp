@@ -168,6 +168,10 @@ private Q_SLOTS:
     void keptZoomAtTheStart();
     void keptAnswerAtTheStart_data();
     void keptAnswerAtTheStart();
+    void policiesReachTheEngine_data();
+    void policiesReachTheEngine();
+    void updateCheckCanBeTurnedOff_data();
+    void updateCheckCanBeTurnedOff();
 
 private:
     // Starts the program and waits until its start page has reported; returns the report.
@@ -819,6 +823,113 @@ void Program::keptAnswerAtTheStart()
     const QUrlQuery report = start(program);
     QCOMPARE(report.queryItemValue(permission), read);
     closeWindow(program);
+}
+
+// The administrator's policies file: what tarnwell --policies says is in force, and whether the
+// engine starts with the servers that may get the user's own sign-in. A value that does not fit
+// is ignored, with a log line naming it.
+void Program::policiesReachTheEngine_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("logged");
+    QTest::addColumn<bool>("allowlisted");
+    QTest::newRow("no file") << QByteArray() << "No policy is in force."
+                             << "" << false;
+    QTest::newRow("servers allowed")
+        << QByteArray(R"({"AuthServerAllowlist": "*.corp.example,sso.example"})")
+        << "AuthServerAllowlist = *.corp.example,sso.example ("
+        << "" << true;
+    QTest::newRow("a switch smuggled in: ignored")
+        << QByteArray(R"({"AuthServerAllowlist": "a.example --remote-debugging-port=29225"})")
+        << "No policy is in force."
+        << "Policy AuthServerAllowlist" << false;
+    QTest::newRow("not JSON: none in force")
+        << QByteArray("AuthServerAllowlist=sso.example") << "No policy is in force."
+        << "are not a JSON object" << false;
+}
+
+void Program::policiesReachTheEngine()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, shown);
+    QFETCH(QString, logged);
+    QFETCH(bool, allowlisted);
+    const QString path = TARNWELL_LOCAL_POLICY_FOLDER "/policies.json"_L1;
+    QFile::remove(path);
+    const auto removeFile = qScopeGuard([path] { QFile::remove(path); });
+    if (!file.isNull()) {
+        QVERIFY(QDir().mkpath(TARNWELL_LOCAL_POLICY_FOLDER ""_L1));
+        QFile policies(path);
+        QVERIFY(policies.open(QIODevice::WriteOnly));
+        policies.write(file);
+    }
+
+    QProcess told;
+    told.setProcessEnvironment(environment);
+    told.start(TARNWELL_LOCAL_PROGRAM, {u"--policies"_s});
+    QVERIFY(told.waitForFinished(30000));
+    QCOMPARE(told.exitCode(), 0);
+    const QString output = QString::fromUtf8(told.readAllStandardOutput());
+    QVERIFY2(output.contains(shown), qPrintable(output));
+    QVERIFY2(output.contains(path), qPrintable(output));
+    const QString toldLog = QString::fromUtf8(told.readAllStandardError());
+    QVERIFY2(logged.isEmpty() ? toldLog.isEmpty() : toldLog.contains(logged), qPrintable(toldLog));
+
+    QProcessEnvironment environment = this->environment;
+    environment.insert("QT_LOGGING_RULES", "qt.webenginecontext=true");
+    QProcess program; // its log read, not forwarded
+    program.setProcessEnvironment(environment);
+    program.start(TARNWELL_LOCAL_PROGRAM);
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(server.requestCount("/report") > 0, 30000);
+    closeWindow(program);
+    const QString log = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(log.contains(u"browser-subprocess-path"_s), qPrintable(log)); // the switches listed
+    QCOMPARE(log.contains(u"auth-server-allowlist"_s), allowlisted);
+    if (allowlisted)
+        QVERIFY2(log.contains(u"*.corp.example,sso.example"_s), qPrintable(log));
+    QVERIFY(!log.contains(u"29225"_s));
+}
+
+// The program's update feed is looked at a few seconds after the first page, unless the
+// administrator turned the check off.
+void Program::updateCheckCanBeTurnedOff_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("no policy: read") << QByteArray() << true;
+    QTest::newRow("UpdateCheck on: read") << QByteArray(R"({"UpdateCheck": true})") << true;
+    QTest::newRow("UpdateCheck off: never read")
+        << QByteArray(R"({"UpdateCheck": false})") << false;
+}
+
+void Program::updateCheckCanBeTurnedOff()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, read);
+    const QString path = TARNWELL_LOCAL_POLICY_FOLDER "/policies.json"_L1;
+    QFile::remove(path);
+    const auto removeFile = qScopeGuard([path] { QFile::remove(path); });
+    if (!file.isNull()) {
+        QVERIFY(QDir().mkpath(TARNWELL_LOCAL_POLICY_FOLDER ""_L1));
+        QFile policies(path);
+        QVERIFY(policies.open(QIODevice::WriteOnly));
+        policies.write(file);
+    }
+    // The program's HTTPS client does not trust the tests' CA, so the check fails and says so.
+    QProcessEnvironment environment = this->environment;
+    environment.insert("QT_LOGGING_RULES", "tarnwell.info=true");
+    QProcess program; // its log read, not forwarded
+    program.setProcessEnvironment(environment);
+    program.start(TARNWELL_LOCAL_PROGRAM);
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(server.requestCount("/report") > 0, 30000);
+    // The first check comes five seconds after the first page; twice that is waited.
+    QTest::qWait(10000);
+    closeWindow(program);
+    const QString log = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(log.contains(u"Update feed: "_s) == read, qPrintable(log));
 }
 
 ENGINE_TEST_MAIN(Program)

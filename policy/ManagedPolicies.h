@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+// What an administrator sets for every user of a machine: the policies, read once at the start
+// from one source per platform (a JSON file on Linux, the registry on Windows). Each policy has
+// its type and its range in one table; a value that does not fit, or a name the table does not
+// know, is ignored with one log line that names it, and the program runs as if it were absent.
+enum class PolicyType {
+    Boolean,
+    HostList, // comma-separated server names, "*" as a wildcard label, each with an optional port
+};
+
+struct PolicyDefinition {
+    QString name;
+    PolicyType type;
+    QString meaning; // for tarnwell --policies
+};
+
+// Every policy the program knows.
+const QList<PolicyDefinition> &policyDefinitions();
+
+// The policies in force, each with where its value came from.
+class ManagedPolicies {
+public:
+    // Takes the values a source gave (`origin` names it in the log and in describe()), policy by
+    // policy: each that fits is in force, unless a source taken before sets it already (the
+    // machine's is taken before the user's). What does not fit is in `ignored`, one line each.
+    void take(const QVariantHash &values, const QString &origin, QStringList *ignored);
+
+    std::optional<bool> boolean(const QString &name) const;
+    std::optional<QString> text(const QString &name) const;
+    bool isEmpty() const { return inForce.isEmpty(); }
+    // One line per policy in force, "Name = value (origin)", in the table's order.
+    QStringList describe() const;
+
+private:
+    struct Value {
+        QVariant value;
+        QString origin;
+    };
+    QHash<QString, Value> inForce;
+};
+
+// The values of a JSON document that holds one object; none, and why in `error`, otherwise.
+QVariantHash policyValuesFromJson(const QByteArray &json, QString *error);
+
+// The engine's switches the policies set: the servers that may get the user's own credentials
+// without asking (Kerberos, NTLM) as --auth-server-allowlist; none by default.
+QStringList engineSwitchesForPolicies(const ManagedPolicies &policies);
