@@ -42,6 +42,8 @@ ClientCertificateDialog::ClientCertificateDialog(const QString &server,
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // As wide as its columns, so that no name is cut off.
+    list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     for (const QSslCertificate &certificate : candidates)
         new QTreeWidgetItem(
             list, {nameOf(certificate, false), nameOf(certificate, true),
