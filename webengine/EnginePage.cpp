@@ -6,7 +6,7 @@
 #include "policy/UserActivity.h"
 #include "webengine/PageRequests.h"
 #include "webengine/parts/AppBadgeBridge.h"
-#include "webengine/parts/ClientCertificateChoices.h"
+#include "webengine/parts/ClientCertificateQuestions.h"
 #include "webengine/parts/DialogLoop.h"
 #include "webengine/parts/PageDialogs.h"
 #include "webengine/parts/PagePermissions.h"
@@ -56,8 +56,8 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
     connect(this, &QWebEnginePage::selectClientCertificate, this,
             [this](QWebEngineClientCertificateSelection selection) {
                 QWebEngineView *view = QWebEngineView::forPage(this);
-                this->permissions->certificates()->select(std::move(selection),
-                                                          view ? view->window() : nullptr, this);
+                this->permissions->certificateQuestions()->select(
+                    std::move(selection), view ? view->window() : nullptr, this);
             });
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });

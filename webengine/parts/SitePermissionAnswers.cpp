@@ -1,6 +1,6 @@
 #include "webengine/parts/SitePermissionAnswers.h"
 
-#include "webengine/parts/ClientCertificateChoices.h"
+#include "webengine/parts/ClientCertificateQuestions.h"
 
 #include "core/Logging.h"
 #include "policy/Askers.h"
@@ -21,7 +21,7 @@ constexpr char dismissedProperty[] = "dismissed";
 
 SitePermissionAnswers::SitePermissionAnswers(QString statePath)
     : file(std::move(statePath))
-    , certificateChoices(new ClientCertificateChoices(this))
+    , certificates(new ClientCertificateQuestions(this))
     , permissions(SitePermissions::fromJson(file.read()))
 {
 }

@@ -10,14 +10,14 @@
 
 #include <functional>
 
-class ClientCertificateChoices;
+class ClientCertificateQuestions;
 class QWidget;
 
 // The answers to the sites' permission requests (notifications, camera, microphone): given
 // where the user gave them before, refused where the user refused or where the program never
 // gives them, else asked in a box that names the site, "Block" its default. The answers are
-// kept in the program's state file, read at the start. The certificates the user chose for the
-// servers that asked are here too (certificates()), for the run alone.
+// kept in the program's state file, read at the start. The questions for the user's certificate
+// that servers ask are here too (certificateQuestions()); the engine keeps their answers.
 class SitePermissionAnswers : public QObject {
     Q_OBJECT
 
@@ -43,8 +43,8 @@ public:
     void forget(const QUrl &origin, SitePermission permission);
     // Every answer kept.
     QList<SitePermissions::KeptAnswer> keptAnswers() const { return permissions.all(); }
-    // The certificates chosen for servers that asked for one.
-    ClientCertificateChoices *certificates() const { return certificateChoices; }
+    // The questions for the user's certificate, one per server that asks.
+    ClientCertificateQuestions *certificateQuestions() const { return certificates; }
 
 Q_SIGNALS:
     // What is kept for `origin`'s `permission` changed: given, refused or forgotten.
@@ -74,7 +74,7 @@ private:
     };
 
     StateFile file;
-    ClientCertificateChoices *certificateChoices;
+    ClientCertificateQuestions *certificates;
     SitePermissions permissions;
     QHash<QString, OpenQuestion> openQuestions; // by the site and the permissions asked
     // The questions a page's document dismissed, by page, until its next document.

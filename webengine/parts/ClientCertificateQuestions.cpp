@@ -1,4 +1,4 @@
-#include "webengine/parts/ClientCertificateChoices.h"
+#include "webengine/parts/ClientCertificateQuestions.h"
 
 #include "policy/Askers.h"
 #include "webengine/parts/ClientCertificateDialog.h"
@@ -16,13 +16,13 @@ void answer(QWebEngineClientCertificateSelection &selection,
 }
 } // namespace
 
-ClientCertificateChoices::ClientCertificateChoices(QObject *parent)
+ClientCertificateQuestions::ClientCertificateQuestions(QObject *parent)
     : QObject(parent)
 {
 }
 
-void ClientCertificateChoices::select(QWebEngineClientCertificateSelection selection,
-                                      QWidget *window, QObject *context)
+void ClientCertificateQuestions::select(QWebEngineClientCertificateSelection selection,
+                                        QWidget *window, QObject *context)
 {
     const QString server = certificateServerKey(selection.host());
     if (open.contains(server))
@@ -32,7 +32,7 @@ void ClientCertificateChoices::select(QWebEngineClientCertificateSelection selec
     connect(context, &QObject::destroyed, this, [this, server] { handleContextGone(server); });
 }
 
-void ClientCertificateChoices::ask(const QString &server, Waiting waiting, QWidget *window)
+void ClientCertificateQuestions::ask(const QString &server, Waiting waiting, QWidget *window)
 {
     // The engine names the server without a scheme; it is asked over https.
     QUrl address = waiting.selection.host();
@@ -52,8 +52,8 @@ void ClientCertificateChoices::ask(const QString &server, Waiting waiting, QWidg
 }
 
 // The answer goes to every page that waits for it.
-void ClientCertificateChoices::handleAnswered(const QString &server,
-                                              const std::optional<QSslCertificate> &certificate)
+void ClientCertificateQuestions::handleAnswered(const QString &server,
+                                                const std::optional<QSslCertificate> &certificate)
 {
     std::vector<Waiting> waiting = std::move(open[server].waiting);
     open.remove(server);
@@ -63,7 +63,7 @@ void ClientCertificateChoices::handleAnswered(const QString &server,
 }
 
 // Dismissed (Esc, the close box): no certificate for the pages that waited.
-void ClientCertificateChoices::handleDismissed(const QString &server)
+void ClientCertificateQuestions::handleDismissed(const QString &server)
 {
     const auto question = open.find(server);
     if (question == open.end())
@@ -76,7 +76,7 @@ void ClientCertificateChoices::handleDismissed(const QString &server)
 }
 
 // A page that waited is gone; its request goes with it. The question goes with the last one.
-void ClientCertificateChoices::handleContextGone(const QString &server)
+void ClientCertificateQuestions::handleContextGone(const QString &server)
 {
     const auto question = open.find(server);
     if (question == open.end())

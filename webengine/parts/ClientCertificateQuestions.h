@@ -19,11 +19,11 @@ class QWidget;
 // same server while it is open waits for the same answer. The engine keeps the answer for the
 // server until the program ends and does not ask again (it has no way to forget it); nothing is
 // kept on disk.
-class ClientCertificateChoices : public QObject {
+class ClientCertificateQuestions : public QObject {
     Q_OBJECT
 
 public:
-    explicit ClientCertificateChoices(QObject *parent);
+    explicit ClientCertificateQuestions(QObject *parent);
 
     // A server asks `context` (the page) for a certificate; the question stands over `window`.
     // Where the page goes first, its request goes on without a certificate.
