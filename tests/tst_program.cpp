@@ -147,6 +147,7 @@ public:
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void cleanup() { QFile::remove(policyFile()); }
     void loginSurvivesARestart();
     void endedFromOutsideKeepsTheLogin_data();
     void endedFromOutsideKeepsTheLogin();
@@ -181,6 +182,12 @@ private:
     void closeWindow(QProcess &program);
     // Whether the engine's cookie database in the test's HOME holds a cookie named `name`.
     bool cookiesOnDiskHold(const QByteArray &name) const;
+    // The administrator's policies of the tests' program; none at the start of each test.
+    static QString policyFile() { return TARNWELL_LOCAL_POLICY_FOLDER "/policies.json"_L1; }
+    bool writePolicies(const QByteArray &json);
+    // Runs the program with `loggingRules` until its page reported, `lingerMs` more, and until
+    // its window was closed; its log (not forwarded) in `log`.
+    bool runReadingLog(const QString &loggingRules, int lingerMs, QString *log);
 
     TestCertificates certificates;
     TestHttpsServer server;
@@ -220,6 +227,7 @@ void Program::initTestCase()
 
 void Program::init()
 {
+    QFile::remove(policyFile());
     startPage = u":/fixtures/program.html"_s;
     server.clearRequests();
     home.emplace();
@@ -825,6 +833,29 @@ void Program::keptAnswerAtTheStart()
     closeWindow(program);
 }
 
+bool Program::writePolicies(const QByteArray &json)
+{
+    QFile file(policyFile());
+    return QDir().mkpath(QFileInfo(file).path()) && file.open(QIODevice::WriteOnly) &&
+           file.write(json) == json.size();
+}
+
+bool Program::runReadingLog(const QString &loggingRules, int lingerMs, QString *log)
+{
+    QProcessEnvironment environment = this->environment;
+    environment.insert("QT_LOGGING_RULES", loggingRules);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(TARNWELL_LOCAL_PROGRAM);
+    if (!program.waitForStarted() ||
+        !QTest::qWaitFor([&] { return server.requestCount("/report") > 0; }, 30000))
+        return false;
+    QTest::qWait(lingerMs);
+    closeWindow(program);
+    *log = QString::fromUtf8(program.readAllStandardError());
+    return program.state() == QProcess::NotRunning;
+}
+
 // The administrator's policies file: what tarnwell --policies says is in force, and whether the
 // engine starts with the servers that may get the user's own sign-in. A value that does not fit
 // is ignored, with a log line naming it.
@@ -855,15 +886,7 @@ void Program::policiesReachTheEngine()
     QFETCH(QString, shown);
     QFETCH(QString, logged);
     QFETCH(bool, allowlisted);
-    const QString path = TARNWELL_LOCAL_POLICY_FOLDER "/policies.json"_L1;
-    QFile::remove(path);
-    const auto removeFile = qScopeGuard([path] { QFile::remove(path); });
-    if (!file.isNull()) {
-        QVERIFY(QDir().mkpath(TARNWELL_LOCAL_POLICY_FOLDER ""_L1));
-        QFile policies(path);
-        QVERIFY(policies.open(QIODevice::WriteOnly));
-        policies.write(file);
-    }
+    QVERIFY(file.isNull() || writePolicies(file));
 
     QProcess told;
     told.setProcessEnvironment(environment);
@@ -872,19 +895,12 @@ void Program::policiesReachTheEngine()
     QCOMPARE(told.exitCode(), 0);
     const QString output = QString::fromUtf8(told.readAllStandardOutput());
     QVERIFY2(output.contains(shown), qPrintable(output));
-    QVERIFY2(output.contains(path), qPrintable(output));
+    QVERIFY2(output.contains(policyFile()), qPrintable(output));
     const QString toldLog = QString::fromUtf8(told.readAllStandardError());
     QVERIFY2(logged.isEmpty() ? toldLog.isEmpty() : toldLog.contains(logged), qPrintable(toldLog));
 
-    QProcessEnvironment environment = this->environment;
-    environment.insert("QT_LOGGING_RULES", "qt.webenginecontext=true");
-    QProcess program; // its log read, not forwarded
-    program.setProcessEnvironment(environment);
-    program.start(TARNWELL_LOCAL_PROGRAM);
-    QVERIFY(program.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(server.requestCount("/report") > 0, 30000);
-    closeWindow(program);
-    const QString log = QString::fromUtf8(program.readAllStandardError());
+    QString log;
+    QVERIFY(runReadingLog(u"qt.webenginecontext=true"_s, 0, &log));
     QVERIFY2(log.contains(u"browser-subprocess-path"_s), qPrintable(log)); // the switches listed
     QCOMPARE(log.contains(u"auth-server-allowlist"_s), allowlisted);
     if (allowlisted)
@@ -908,27 +924,11 @@ void Program::updateCheckCanBeTurnedOff()
 {
     QFETCH(QByteArray, file);
     QFETCH(bool, read);
-    const QString path = TARNWELL_LOCAL_POLICY_FOLDER "/policies.json"_L1;
-    QFile::remove(path);
-    const auto removeFile = qScopeGuard([path] { QFile::remove(path); });
-    if (!file.isNull()) {
-        QVERIFY(QDir().mkpath(TARNWELL_LOCAL_POLICY_FOLDER ""_L1));
-        QFile policies(path);
-        QVERIFY(policies.open(QIODevice::WriteOnly));
-        policies.write(file);
-    }
+    QVERIFY(file.isNull() || writePolicies(file));
     // The program's HTTPS client does not trust the tests' CA, so the check fails and says so.
-    QProcessEnvironment environment = this->environment;
-    environment.insert("QT_LOGGING_RULES", "tarnwell.info=true");
-    QProcess program; // its log read, not forwarded
-    program.setProcessEnvironment(environment);
-    program.start(TARNWELL_LOCAL_PROGRAM);
-    QVERIFY(program.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(server.requestCount("/report") > 0, 30000);
     // The first check comes five seconds after the first page; twice that is waited.
-    QTest::qWait(10000);
-    closeWindow(program);
-    const QString log = QString::fromUtf8(program.readAllStandardError());
+    QString log;
+    QVERIFY(runReadingLog(u"tarnwell.info=true"_s, 10000, &log));
     QVERIFY2(log.contains(u"Update feed: "_s) == read, qPrintable(log));
 }
 
