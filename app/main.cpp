@@ -1,4 +1,5 @@
 #include "StartUrl.h"
+#include "app/DesktopProxySettings.h"
 #include "app/EngineSwitches.h"
 #include "app/MyApp.h"
 #include "app/ProgramArguments.h"
@@ -54,6 +55,11 @@ int main(int argc, char *argv[])
 
     setUpSceneGraph();
     addEngineSwitches(engineSwitchesForPolicies(policies));
+    QString refusedProxy;
+    addEngineSwitches(engineSwitchesForProxy(readDesktopProxySettings(), &refusedProxy));
+    if (!refusedProxy.isEmpty())
+        qCWarning(tarnwellLog).noquote()
+            << "The desktop's proxy settings are not used, as" << refusedProxy << "is not valid";
     Spelling::useProgramDictionaries();
 
     // UpdateCheck off: no feed is read.

@@ -6,10 +6,10 @@ build_dir="${TARNWELL_BUILD_DIR:-$project_dir/build}"
 
 # Debian/Ubuntu packages: the toolchain, Qt 6 with Qt Quick (whose scene graph the engine draws
 # into) and Qt WebEngine, libpsl (the Public Suffix
-# List), and what the tests run with
+# List), GIO (GNOME's proxy settings), and what the tests run with
 # (a virtual X server, openssl and certutil for the throwaway test CA, and for the package
 # test dpkg-shlibdeps with the file command that CPack asks it through, lintian, and the checks
-# of the desktop entry and the AppStream metainfo, pdftotext of poppler-utils, which reads the text of a printed page, Openbox, the
+# of the desktop entry and the AppStream metainfo, GNOME's proxy settings' schema, pdftotext of poppler-utils, which reads the text of a printed page, Openbox, the
 # window manager the window's own tests run under, Weston with Qt's Wayland platform, on which
 # the program is tested as Wayland desktops start it, and dbus-run-session of dbus-daemon, which
 # gives the engine tests a session bus of their own); for the spelling, Qt's dictionary converter
@@ -17,6 +17,7 @@ build_dir="${TARNWELL_BUILD_DIR:-$project_dir/build}"
 packages=(
     build-essential cmake
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev libgl-dev libx11-dev libpsl-dev libsodium-dev
+    libglib2.0-dev gsettings-desktop-schemas
     xvfb xauth libnss3-tools openssl fonts-dejavu-core dpkg-dev file desktop-file-utils
     lintian appstream
     poppler-utils openbox dbus-daemon weston qt6-wayland

@@ -14,6 +14,7 @@
 #include "support/PageScript.h"
 #include "support/ShownScreen.h"
 #include "support/TestHttpsServer.h"
+#include "support/TestProxy.h"
 #include "webengine/EngineWebViewComponent.h"
 #include "webengine/parts/DownloadPanel.h"
 #include "webengine/parts/FullScreenMode.h"
@@ -51,61 +52,6 @@
 #include <csignal>
 
 using namespace Qt::StringLiterals;
-
-// A company's proxy on 127.0.0.1 that wants ann's password ("right"): it answers 407 until a
-// request carries it, then tunnels CONNECT requests to the test's server, whatever host they
-// name. It counts the requests it was sent.
-class AskingProxy : public QObject {
-public:
-    explicit AskingProxy(quint16 serverPort)
-        : serverPort(serverPort)
-    {
-        connect(&listener, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *client = listener.nextPendingConnection())
-                connect(client, &QTcpSocket::readyRead, this, [this, client] { handle(client); });
-        });
-    }
-    bool listen() { return listener.listen(QHostAddress::LocalHost); }
-    quint16 port() const { return listener.serverPort(); }
-
-    int requests = 0;
-
-private:
-    void handle(QTcpSocket *client)
-    {
-        if (client->property("tunnel").toBool())
-            return; // the tunnel's own connection carries it on
-        QByteArray &head = heads[client];
-        head += client->readAll();
-        if (!head.contains("\r\n\r\n"))
-            return;
-        ++requests;
-        const bool signedIn =
-            head.contains("Proxy-Authorization: Basic " + QByteArray("ann:right").toBase64());
-        head.clear();
-        if (!signedIn) {
-            client->write("HTTP/1.1 407 Proxy Authentication Required\r\n"
-                          "Proxy-Authenticate: Basic realm=\"Company proxy\"\r\n"
-                          "Content-Length: 0\r\n\r\n");
-            return;
-        }
-        client->setProperty("tunnel", true);
-        auto *server = new QTcpSocket(client);
-        connect(server, &QTcpSocket::connected, client,
-                [client] { client->write("HTTP/1.1 200 Connection established\r\n\r\n"); });
-        connect(server, &QTcpSocket::readyRead, client,
-                [client, server] { client->write(server->readAll()); });
-        connect(client, &QTcpSocket::readyRead, server,
-                [client, server] { server->write(client->readAll()); });
-        connect(client, &QTcpSocket::disconnected, server, &QTcpSocket::disconnectFromHost);
-        connect(server, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
-        server->connectToHost(QHostAddress::LocalHost, serverPort);
-    }
-
-    quint16 serverPort;
-    QTcpServer listener;
-    QHash<QTcpSocket *, QByteArray> heads;
-};
 
 // Answers each sign-in dialog as it shows with the next of `answers` ("user:password", or
 // "cancel", which is also the answer once they run out), and records the texts of its labels
@@ -256,12 +202,12 @@ protected:
 
     // The server listens before the proxy that leads to it, and both before the engine
     // starts, so that the engine takes the proxy from its start (loopback hosts go past it).
-    AskingProxy *startServerAndProxy()
+    // A company's proxy that wants ann's password ("right").
+    TestProxy *startServerAndProxy()
     {
         if (!server.listen())
             qFatal("The test server could not listen");
-        auto *asking = new AskingProxy(server.port());
-        asking->setParent(this);
+        auto *asking = new TestProxy(server.port(), "ann:right", this);
         if (!asking->listen())
             qFatal("The test proxy could not listen");
         QNetworkProxy::setApplicationProxy(
@@ -271,6 +217,6 @@ protected:
 
     TestCertificates certificates;
     TestHttpsServer server;
-    AskingProxy *askingProxy;
+    TestProxy *askingProxy;
     EngineWebViewComponent component;
 };

@@ -4,6 +4,7 @@
 #include "support/EngineTestMain.h"
 #include "support/ProcessTree.h"
 #include "support/TestHttpsServer.h"
+#include "support/TestProxy.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -173,6 +174,8 @@ private Q_SLOTS:
     void policiesReachTheEngine();
     void updateCheckCanBeTurnedOff_data();
     void updateCheckCanBeTurnedOff();
+    void pagesGoThroughTheDesktopsProxy_data();
+    void pagesGoThroughTheDesktopsProxy();
 
 private:
     // Starts the program and waits until its start page has reported; returns the report.
@@ -930,6 +933,86 @@ void Program::updateCheckCanBeTurnedOff()
     QString log;
     QVERIFY(runReadingLog(u"tarnwell.info=true"_s, 10000, &log));
     QVERIFY2(log.contains(u"Update feed: "_s) == read, qPrintable(log));
+}
+
+// The user's proxy as the desktop keeps it reaches the pages: GNOME's settings (which the
+// program hands to the engine), KDE's and the environment's (which the engine reads itself). The
+// start page asks for two hosts only the proxy knows; PROXY stands for the proxy's port.
+void Program::pagesGoThroughTheDesktopsProxy_data()
+{
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QByteArray>("gnomeSettings"); // GSettings' keyfile
+    QTest::addColumn<QByteArray>("kdeSettings");   // kioslaverc
+    QTest::addColumn<QString>("httpsProxy");       // https_proxy, with no_proxy=direct.test
+    QTest::addColumn<bool>("proxied");             // intranet.test went through the proxy
+
+    const QByteArray gnomeScript = "[system/proxy]\nmode='auto'\n"
+                                   "autoconfig-url='https://localhost:18443/proxy.pac'\n";
+    QTest::newRow("GNOME's configuration script")
+        << "ubuntu:GNOME" << gnomeScript << QByteArray() << "" << true;
+    QTest::newRow("GNOME's own proxy, a host past it")
+        << "GNOME"
+        << QByteArray("[system/proxy]\nmode='manual'\nignore-hosts=['localhost', 'direct.test']\n"
+                      "[system/proxy/https]\nhost='127.0.0.1'\nport=PROXY\n")
+        << QByteArray() << "" << true;
+    QTest::newRow("GNOME's settings off: the environment's")
+        << "GNOME" << QByteArray("[system/proxy]\nmode='none'\n") << QByteArray()
+        << "http://127.0.0.1:PROXY" << true;
+    QTest::newRow("KDE's configuration script")
+        << "KDE" << QByteArray()
+        << QByteArray("[Proxy Settings]\nProxyType=2\n"
+                      "Proxy Config Script=https://localhost:18443/proxy.pac\n")
+        << "" << true;
+    QTest::newRow("GNOME's settings on another desktop: not read")
+        << "XFCE" << gnomeScript << QByteArray() << "" << false;
+}
+
+void Program::pagesGoThroughTheDesktopsProxy()
+{
+    QFETCH(QString, desktop);
+    QFETCH(QByteArray, gnomeSettings);
+    QFETCH(QByteArray, kdeSettings);
+    QFETCH(QString, httpsProxy);
+    QFETCH(bool, proxied);
+
+    TestProxy proxy(server.port());
+    QVERIFY(proxy.listen());
+    const QByteArray proxyPort = QByteArray::number(proxy.port());
+    server.route("/proxy.pac", HttpResponse{200,
+                                            "application/x-ns-proxy-autoconfig",
+                                            {},
+                                            "function FindProxyForURL(url, host) {\n"
+                                            "  return host == 'intranet.test' ? 'PROXY 127.0.0.1:" +
+                                                proxyPort + "' : 'DIRECT';\n}\n"});
+    server.route("/pixel", HttpResponse{200, "text/plain", {}, "pixel"});
+    const auto write = [&](const QString &path, QByteArray contents) {
+        QFile file(home->filePath(path));
+        return QDir().mkpath(QFileInfo(file).path()) && file.open(QIODevice::WriteOnly) &&
+               file.write(contents.replace("PROXY", proxyPort)) == contents.size();
+    };
+    QVERIFY(write(u".config/glib-2.0/settings/keyfile"_s, gnomeSettings));
+    if (!kdeSettings.isEmpty())
+        QVERIFY(write(u".config/kioslaverc"_s, kdeSettings));
+    QProcessEnvironment environment = this->environment;
+    environment.insert("XDG_CURRENT_DESKTOP", desktop);
+    environment.insert("XDG_CONFIG_HOME", home->filePath(u".config"_s));
+    environment.insert("GSETTINGS_BACKEND", "keyfile");
+    environment.insert("KDE_SESSION_VERSION", "5"); // where KDE 5 and 6 keep kioslaverc
+    for (const char *name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy"})
+        environment.remove(name);
+    if (!httpsProxy.isEmpty()) {
+        environment.insert("https_proxy", QString(httpsProxy).replace("PROXY", proxyPort));
+        environment.insert("no_proxy", "direct.test");
+    }
+    startPage = u":/fixtures/proxied.html"_s;
+
+    QProcess program;
+    const QUrlQuery report = start(program, {}, environment);
+    QCOMPARE(report.queryItemValue("intranet.test"), proxied ? "loaded" : "failed");
+    QCOMPARE(report.queryItemValue("direct.test"), "failed");
+    QCOMPARE(proxy.tunnelsAsked,
+             proxied ? QStringList{u"intranet.test:%1"_s.arg(server.port())} : QStringList{});
+    closeWindow(program);
 }
 
 ENGINE_TEST_MAIN(Program)

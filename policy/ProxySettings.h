@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The proxy settings a desktop keeps for its user (GNOME's org.gnome.system.proxy), as plain
+// facts. Qt WebEngine reads Windows' settings, KDE's and the environment's (https_proxy,
+// no_proxy) itself, not GNOME's: those reach it as switches.
+struct ProxySettings {
+    enum class Mode {
+        Unset,     // the desktop sets nothing: the engine's own (the environment's)
+        None,      // GNOME's default, "off": as Unset, so that https_proxy still holds
+        Manual,    // the servers below
+        Automatic, // the configuration script at `scriptUrl`, or found on the network (WPAD)
+    };
+    struct Server {
+        QString host; // empty: none
+        int port = 0; // 0: the scheme's own
+    };
+
+    Mode mode = Mode::Unset;
+    QString scriptUrl;
+    Server http;
+    Server https;
+    Server socks;
+    QStringList bypassHosts;
+};
+
+// Where the user's proxy settings come from on a Linux desktop named by XDG_CURRENT_DESKTOP
+// (a list such as "ubuntu:GNOME"), as Chromium chooses: GNOME's settings on GNOME and the
+// desktops built on them, the engine's own reading elsewhere (KDE's, the environment's).
+enum class DesktopProxySource { Engine, GnomeSettings };
+DesktopProxySource desktopProxySource(const QString &currentDesktop);
+
+// The engine's switches that carry `settings`: none where the engine reads them itself. A value
+// that is not what it claims to be (a host with a space, a script that is no http, https or
+// file address, ...) leaves every switch out, since half a proxy setting sends traffic where
+// the user did not say; `refused` then names the value.
+QStringList engineSwitchesForProxy(const ProxySettings &settings, QString *refused = nullptr);

@@ -1,0 +1,133 @@
+// Which proxy settings reach the engine, and as which switches.
+#include "policy/ProxySettings.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(ProxySettings)
+
+namespace {
+
+using Mode = ProxySettings::Mode;
+
+ProxySettings automatic(const QString &script)
+{
+    ProxySettings settings;
+    settings.mode = Mode::Automatic;
+    settings.scriptUrl = script;
+    return settings;
+}
+
+ProxySettings manual(ProxySettings::Server https, ProxySettings::Server http = {},
+                     ProxySettings::Server socks = {}, QStringList bypass = {})
+{
+    ProxySettings settings;
+    settings.mode = Mode::Manual;
+    settings.https = std::move(https);
+    settings.http = std::move(http);
+    settings.socks = std::move(socks);
+    settings.bypassHosts = std::move(bypass);
+    return settings;
+}
+
+} // namespace
+
+class ProxySettingsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void source_data();
+    void source();
+    void switches_data();
+    void switches();
+};
+
+void ProxySettingsTest::source_data()
+{
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<DesktopProxySource>("source");
+    const auto gnome = DesktopProxySource::GnomeSettings;
+    const auto engine = DesktopProxySource::Engine;
+    QTest::newRow("GNOME") << "GNOME" << gnome;
+    QTest::newRow("Ubuntu's GNOME") << "ubuntu:GNOME" << gnome;
+    QTest::newRow("Cinnamon") << "X-Cinnamon" << gnome;
+    QTest::newRow("Unity") << "Unity" << gnome;
+    QTest::newRow("KDE reads its own") << "KDE" << engine;
+    QTest::newRow("XFCE: the environment's") << "XFCE" << engine;
+    QTest::newRow("none named") << "" << engine;
+    QTest::newRow("a name is not a part of one") << "GNOMEish" << engine;
+}
+
+void ProxySettingsTest::source()
+{
+    QFETCH(QString, desktop);
+    QFETCH(DesktopProxySource, source);
+    QCOMPARE(desktopProxySource(desktop), source);
+}
+
+void ProxySettingsTest::switches_data()
+{
+    QTest::addColumn<ProxySettings>("settings");
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QString>("refused"); // part of what the refusal names; empty: none
+
+    ProxySettings none;
+    none.mode = Mode::None;
+    QTest::newRow("nothing set") << ProxySettings{} << QStringList{} << "";
+    QTest::newRow("off: the environment's still holds") << none << QStringList{} << "";
+    QTest::newRow("a script") << automatic("https://wpad.corp.example/proxy.pac")
+                              << QStringList{"--proxy-pac-url=https://wpad.corp.example/proxy.pac"}
+                              << "";
+    QTest::newRow("a script on disk") << automatic("file:///etc/proxy.pac")
+                                      << QStringList{"--proxy-pac-url=file:///etc/proxy.pac"} << "";
+    QTest::newRow("automatic without a script: found on the network")
+        << automatic("") << QStringList{"--proxy-auto-detect"} << "";
+    QTest::newRow("a script that is no web address")
+        << automatic("javascript:alert(1)") << QStringList{} << "javascript:alert(1)";
+    QTest::newRow("a switch smuggled in after the script")
+        << automatic("https://wpad.corp.example/p.pac --remote-debugging-port=29225")
+        << QStringList{} << "--remote-debugging-port";
+    QTest::newRow("one server") << manual({"proxy.corp.example", 3128})
+                                << QStringList{"--proxy-server=https=proxy.corp.example:3128"}
+                                << "";
+    QTest::newRow("each scheme its own, and the hosts that go past")
+        << manual({"secure.corp.example", 3129}, {"web.corp.example", 3128}, {"10.0.0.9", 1080},
+                  {"localhost", "127.0.0.0/8", "::1", "*.corp.example"})
+        << QStringList{"--proxy-server=http=web.corp.example:3128;https=secure.corp.example:3129;"
+                       "socks=socks5://10.0.0.9:1080",
+                       "--proxy-bypass-list=localhost;127.0.0.0/8;::1;*.corp.example"}
+        << "";
+    QTest::newRow("GNOME's unset server: no host, its default port")
+        << manual({"proxy.corp.example", 3128}, {"", 8080})
+        << QStringList{"--proxy-server=https=proxy.corp.example:3128"} << "";
+    QTest::newRow("no port: the scheme's own")
+        << manual({"[fd00::1]", 0}) << QStringList{"--proxy-server=https=[fd00::1]"} << "";
+    QTest::newRow("manual without a server: nothing set") << manual({}) << QStringList{} << "";
+    QTest::newRow("a host with a switch in it")
+        << manual({"proxy --no-sandbox", 3128}) << QStringList{} << "proxy --no-sandbox";
+    QTest::newRow("a rule in a host")
+        << manual({"a;http=evil.example", 3128}) << QStringList{} << "evil.example";
+    QTest::newRow("the highest port")
+        << manual({"proxy.corp.example", 65535})
+        << QStringList{"--proxy-server=https=proxy.corp.example:65535"} << "";
+    QTest::newRow("a port out of range")
+        << manual({"proxy.corp.example", 65536}) << QStringList{} << "65536";
+    QTest::newRow("a bypass entry with a switch in it")
+        << manual({"proxy.corp.example", 3128}, {}, {}, {"localhost --no-sandbox"}) << QStringList{}
+        << "localhost --no-sandbox";
+}
+
+void ProxySettingsTest::switches()
+{
+    QFETCH(ProxySettings, settings);
+    QFETCH(QStringList, switches);
+    QFETCH(QString, refused);
+    QString named;
+    QCOMPARE(engineSwitchesForProxy(settings, &named), switches);
+    if (refused.isEmpty())
+        QVERIFY2(named.isEmpty(), qPrintable(named));
+    else
+        QVERIFY2(named.contains(refused), qPrintable(named));
+}
+
+QTEST_APPLESS_MAIN(ProxySettingsTest)
+#include "tst_proxysettings.moc"
