@@ -50,9 +50,10 @@ void MyApp::useLightLook()
     QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
-MyApp::MyApp(const QUrl &startUrl, const UpdateFeedSource &updateFeed,
-             const std::optional<QUrl> &link)
-    : tray(StateFile::pathFor(QStringLiteral("tray.json")), [this] { page.close(); })
+MyApp::MyApp(const QUrl &startUrl, const UpdateFeedSource &updateFeed, const ProgramStart &start)
+    : tray(
+          StateFile::pathFor(QStringLiteral("tray.json")), [this] { page.close(); },
+          start.trayPolicies)
     , component(UserActivity::Clock{}, tray.trayIcon())
     , page(component, startUrl)
     , rememberedWindow(&page, StateFile::pathFor(QStringLiteral("window.json")))
@@ -85,9 +86,17 @@ MyApp::MyApp(const QUrl &startUrl, const UpdateFeedSource &updateFeed,
 
     rememberedWindow.place(QSize(1280, 800));
     // Before the window shows, the link takes the start address's place as the first load.
-    if (link)
-        component.openLink(*link);
-    page.show();
+    if (start.link)
+        component.openLink(*start.link);
+    // Hidden at the start only where the tray can bring the window back.
+    if (start.hidden && tray.isShown()) {
+        // Laid out and shown off screen: the first page loads at the size it will have, and is
+        // told it is hidden, as in a window covered by others.
+        showOffScreen(page);
+        tray.startHidden();
+    } else {
+        page.show();
+    }
 }
 
 void MyApp::checkForUpdates(const UpdateFeedSource &feed)

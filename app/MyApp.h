@@ -12,6 +12,15 @@
 
 #include <optional>
 
+// How the program starts: where the window opens instead of the start address (a link of
+// the service's); whether it starts hidden in the tray (at the user's sign-in, where there
+// is a tray); what the administrator's policies set of the tray's choices.
+struct ProgramStart {
+    std::optional<QUrl> link;
+    bool hidden = false;
+    TrayPolicies trayPolicies;
+};
+
 // The application root: the window with its one screen.
 class MyApp {
 public:
@@ -23,10 +32,9 @@ public:
     // and download panel are drawn for it. Once the QApplication exists.
     static void useLightLook();
 
-    // `link`: where the window opens instead of the start address (a link of the service's).
     // `updateFeed`: where the program hears of newer versions; it never looks where none is.
     explicit MyApp(const QUrl &startUrl, const UpdateFeedSource &updateFeed = {},
-                   const std::optional<QUrl> &link = std::nullopt);
+                   const ProgramStart &start = {});
 
     // Brings the window to the front, for a second start that handed over to this one.
     void showWindow();

@@ -24,10 +24,29 @@ QString toolTipFor(const UnreadCount &count)
 
 } // namespace
 
-ProgramTray::ProgramTray(QString statePath, std::function<void()> quit)
+ProgramTray::ProgramTray(QString statePath, std::function<void()> quit, TrayPolicies policies)
     : state(std::move(statePath))
     , quit(std::move(quit))
+    , policies(policies)
 {
+    // The desktop's entry says what the administrator set, tray or not; the user's own choice
+    // of a hidden start stays.
+    if (policies.startAtLogin && loginStart.read().on != *policies.startAtLogin)
+        loginStart.write({*policies.startAtLogin, false});
+}
+
+QAction *ProgramTray::addChoice(const QString &label, const std::optional<bool> &setByPolicy)
+{
+    QAction *choice =
+        menu.addAction(setByPolicy ? tr("%1 (set by your organisation)").arg(label) : label);
+    choice->setCheckable(true);
+    choice->setEnabled(!setByPolicy);
+    return choice;
+}
+
+bool ProgramTray::keepsRunning() const
+{
+    return policies.keepRunningInTray.value_or(state.read().value(keepRunningKey).toBool(false));
 }
 
 void ProgramTray::show(QWidget *mainWindow)
@@ -37,14 +56,20 @@ void ProgramTray::show(QWidget *mainWindow)
     window = mainWindow;
     QAction *show = menu.addAction(tr("Show %1").arg(productName()));
     connect(show, &QAction::triggered, this, [this] { bringToFront(*this->window); });
-    keepRunning = menu.addAction(tr("Keep running in the tray when closed"));
-    keepRunning->setCheckable(true);
-    keepRunning->setChecked(state.read().value(keepRunningKey).toBool(false));
-    connect(keepRunning, &QAction::toggled, this, [this](bool on) {
+    keepRunning = addChoice(tr("Keep running in the tray when closed"), policies.keepRunningInTray);
+    startAtLogin =
+        addChoice(tr("Start %1 when I sign in").arg(productName()), policies.startAtLogin);
+    startHiddenInTray = addChoice(tr("Start hidden in the tray"), std::nullopt);
+    handleMenuAboutToShow();
+    // Triggered, not toggled: only the user's own click writes.
+    connect(keepRunning, &QAction::triggered, this, [this](bool on) {
         QJsonObject kept = state.read();
         kept.insert(keepRunningKey, on);
         state.write(kept);
     });
+    connect(startAtLogin, &QAction::triggered, this, &ProgramTray::handleStartAtLoginToggled);
+    connect(startHiddenInTray, &QAction::triggered, this, &ProgramTray::handleStartHiddenToggled);
+    connect(&menu, &QMenu::aboutToShow, this, &ProgramTray::handleMenuAboutToShow);
     menu.addSeparator();
     connect(menu.addAction(tr("Quit")), &QAction::triggered, this, [this] {
         bringToFront(*this->window);
@@ -70,7 +95,7 @@ bool ProgramTray::eventFilter(QObject *watched, QEvent *event)
 {
     if (!window || watched != window)
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::Close && event->spontaneous() && keepRunning->isChecked()) {
+    if (event->type() == QEvent::Close && event->spontaneous() && keepsRunning()) {
         event->ignore();
         // WORKAROUND(Qt 6.8): while the window is hidden, the program does not end when the last
         // window closes (a dialog of a page, the only window left). A hold on the event loop
@@ -86,6 +111,36 @@ bool ProgramTray::eventFilter(QObject *watched, QEvent *event)
         QGuiApplication::setQuitOnLastWindowClosed(true);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ProgramTray::startHidden()
+{
+    if (!window)
+        return;
+    hiddenInTray = true;
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+void ProgramTray::handleMenuAboutToShow()
+{
+    keepRunning->setChecked(keepsRunning());
+    const LoginStart start = loginStart.read();
+    startAtLogin->setChecked(start.on);
+    startHiddenInTray->setChecked(start.hidden);
+    // A hidden start is a kind of start at sign-in.
+    startHiddenInTray->setEnabled(start.on);
+}
+
+void ProgramTray::handleStartAtLoginToggled(bool on)
+{
+    loginStart.write({on, on && startHiddenInTray->isChecked()});
+    handleMenuAboutToShow();
+}
+
+void ProgramTray::handleStartHiddenToggled(bool hidden)
+{
+    loginStart.write({true, hidden});
+    handleMenuAboutToShow();
 }
 
 void ProgramTray::showUnreadCount(const UnreadCount &count)

@@ -7,6 +7,7 @@
 #include "app/SceneGraphSetup.h"
 #include "app/SingleInstance.h"
 #include "core/Logging.h"
+#include "policy/LoginStart.h"
 #include "policy/ServiceLinks.h"
 #include "policy/UpdateFeed.h"
 #include "webengine/parts/Spelling.h"
@@ -42,16 +43,22 @@ int main(int argc, char *argv[])
     // The one argument taken is a link of the service's (the desktop hands tarnwell: links to
     // the program): the window opens there. Anything else only shows the window.
     const QUrl service(QString::fromUtf8(startUrl));
+    // Or, from the desktop's entry that starts it at the user's sign-in, the start hidden in the
+    // tray.
     const std::optional<QUrl> link = serviceLinkAddress(arguments, service);
-    if (!arguments.isEmpty() && !link)
+    const bool startHidden = arguments == QStringList{hiddenStartArgument()};
+    if (!arguments.isEmpty() && !link && !startHidden)
         qCWarning(tarnwellLog) << "Not opened, as it is no link of the service's:" << arguments;
 
     // A second start hands over to the program already running on the profile (with its link)
-    // and ends before the engine starts.
+    // and ends before the engine starts. A start at sign-in finds the window as it is.
     SingleInstance instance(MyApp::dataFolder());
-    if (!instance.isFirst())
+    if (!instance.isFirst()) {
+        if (startHidden)
+            return 0;
         return instance.handOver(link ? std::optional(arguments.constFirst()) : std::nullopt) ? 0
                                                                                               : 1;
+    }
 
     setUpSceneGraph();
     addEngineSwitches(engineSwitchesForPolicies(policies));
@@ -68,7 +75,10 @@ int main(int argc, char *argv[])
               checkForUpdates ? UpdateFeedSource{QUrl(QString::fromUtf8(updateFeed)),
                                                  updateKeyFromBase64(updateKey)}
                               : UpdateFeedSource{},
-              link);
+              {link,
+               startHidden,
+               {policies.boolean(QStringLiteral("KeepRunningInTray")),
+                policies.boolean(QStringLiteral("StartAtLogin"))}});
     forgetEngineSwitches();
     QObject::connect(&instance, &SingleInstance::showRequested, &instance,
                      [&app] { app.showWindow(); });

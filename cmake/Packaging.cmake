@@ -59,20 +59,24 @@ if(WIN32)
     set(CPACK_NSIS_DEFINES "Target amd64-unicode")
     # The handler of the service's links (tarnwell:), for the user or the machine as the
     # program is installed (SHCTX), starting the installed program with the link. The
-    # uninstaller takes it away, and the key of the install folder with its parent, the
+    # uninstaller takes it away, the user's start at sign-in, and the key of the install folder
+    # with its parent, the
     # vendor's key, which it would leave (that one only where nothing else is in it). A double
     # quote is written \\\" here, as CPack writes the value into its configuration as it is.
     set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Tarnwell")
     set(link_key "Software\\\\Classes\\\\tarnwell")
     set(installed_program "$INSTDIR\\\\bin\\\\tarnwell.exe")
     set(vendor_key "Software\\\\${CPACK_PACKAGE_VENDOR}")
+    # The start at sign-in the program makes for its user (the uninstalling user's).
+    set(run_key "Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Run")
     set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "WriteRegStr SHCTX '${link_key}' '' 'URL:Tarnwell'
   WriteRegStr SHCTX '${link_key}' 'URL Protocol' ''
   WriteRegStr SHCTX '${link_key}\\\\DefaultIcon' '' '\\\"${installed_program}\\\",0'
   WriteRegStr SHCTX '${link_key}\\\\shell\\\\open\\\\command' '' '\\\"${installed_program}\\\" \\\"%1\\\"'")
     set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey SHCTX '${link_key}'
   DeleteRegKey SHCTX '${vendor_key}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}'
-  DeleteRegKey /ifempty SHCTX '${vendor_key}'")
+  DeleteRegKey /ifempty SHCTX '${vendor_key}'
+  DeleteRegValue HKCU '${run_key}' 'Tarnwell'")
 elseif(UNIX AND NOT APPLE)
     set(linux_packaging ${PROJECT_SOURCE_DIR}/packaging/linux)
     set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/tarnwell)

@@ -9,6 +9,11 @@ const QList<PolicyDefinition> &policyDefinitions()
     static const QList<PolicyDefinition> definitions = {
         {QStringLiteral("UpdateCheck"), PolicyType::Boolean,
          QStringLiteral("off: no update feed is read and no update is announced")},
+        {QStringLiteral("StartAtLogin"), PolicyType::Boolean,
+         QStringLiteral("the program starts when the user signs in (on) or does not (off)")},
+        {QStringLiteral("KeepRunningInTray"), PolicyType::Boolean,
+         QStringLiteral("the window's close box keeps the program running in the tray (on) or "
+                        "ends it (off)")},
         {QStringLiteral("AuthServerAllowlist"), PolicyType::HostList,
          QStringLiteral("the servers that may get the user's Windows or Kerberos sign-in "
                         "without asking")},

@@ -35,6 +35,7 @@ struct TrayMenuEntry {
     int id = 0;
     QString label;
     int toggleState = -1; // 1 checked, 0 not, -1 no check box
+    bool enabled = true;
 };
 
 QDBusMessage trayCall(const QString &service, const QString &path, const QString &interface,
@@ -45,20 +46,31 @@ QDBusMessage trayCall(const QString &service, const QString &path, const QString
     return QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
 }
 
-// The menu of the tray icon of `service`, read as a tray reads it (com.canonical.dbusmenu).
-QList<TrayMenuEntry> trayMenu(const QString &service)
+// The object path of the menu of the tray icon of `service`; empty where it has none.
+QString trayMenuPath(const QString &service)
 {
     const QDBusMessage menuPath =
         trayCall(service, u"/StatusNotifierItem"_s, u"org.freedesktop.DBus.Properties"_s, u"Get"_s,
                  {u"org.kde.StatusNotifierItem"_s, u"Menu"_s});
     if (menuPath.type() != QDBusMessage::ReplyMessage)
         return {};
-    const QString path = menuPath.arguments()
-                             .constFirst()
-                             .value<QDBusVariant>()
-                             .variant()
-                             .value<QDBusObjectPath>()
-                             .path();
+    return menuPath.arguments()
+        .constFirst()
+        .value<QDBusVariant>()
+        .variant()
+        .value<QDBusObjectPath>()
+        .path();
+}
+
+// The menu of the tray icon of `service`, read as a tray reads it (com.canonical.dbusmenu);
+// `opened`: told first that it is about to show, as a tray does when the user opens it.
+QList<TrayMenuEntry> trayMenu(const QString &service, bool opened = false)
+{
+    const QString path = trayMenuPath(service);
+    if (path.isEmpty())
+        return {};
+    if (opened)
+        trayCall(service, path, u"com.canonical.dbusmenu"_s, u"AboutToShow"_s, {0});
     const QDBusMessage reply = trayCall(service, path, u"com.canonical.dbusmenu"_s, u"GetLayout"_s,
                                         {0, -1, QStringList()});
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)
@@ -87,6 +99,7 @@ QList<TrayMenuEntry> trayMenu(const QString &service)
         item.endStructure();
         entry.label = properties.value(u"label"_s).toString();
         entry.toggleState = properties.value(u"toggle-state"_s, -1).toInt();
+        entry.enabled = properties.value(u"enabled"_s, true).toBool();
         if (!entry.label.isEmpty())
             entries.append(entry);
     }
@@ -98,22 +111,46 @@ QList<TrayMenuEntry> trayMenu(const QString &service)
 // Clicks the entry of the tray icon's menu labelled `label`, as the desktop's tray does.
 bool clickTrayMenu(const QString &service, const QString &label)
 {
-    const QDBusMessage menuPath =
-        trayCall(service, u"/StatusNotifierItem"_s, u"org.freedesktop.DBus.Properties"_s, u"Get"_s,
-                 {u"org.kde.StatusNotifierItem"_s, u"Menu"_s});
-    const QString path = menuPath.arguments()
-                             .value(0)
-                             .value<QDBusVariant>()
-                             .variant()
-                             .value<QDBusObjectPath>()
-                             .path();
-    for (const TrayMenuEntry &entry : trayMenu(service)) {
+    const QString path = trayMenuPath(service);
+    for (const TrayMenuEntry &entry : trayMenu(service, true)) {
         if (entry.label == label)
             return trayCall(service, path, u"com.canonical.dbusmenu"_s, u"Event"_s,
                             {entry.id, u"clicked"_s, QVariant::fromValue(QDBusVariant(0)), 0u})
                        .type() == QDBusMessage::ReplyMessage;
     }
     return false;
+}
+
+// The stand-in of the desktop's tray on the tests' session bus.
+class TrayHost {
+public:
+    bool start()
+    {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(TARNWELL_TRAY_HOST);
+        return process.waitForReadyRead(10000) && process.readLine() == "ready\n";
+    }
+    // The service of the next icon that registers; empty where none does.
+    QString nextItem()
+    {
+        if (!QTest::qWaitFor([this] { return process.canReadLine(); }, 15000))
+            return {};
+        return QString::fromUtf8(process.readLine()).trimmed().section(u' ', 1);
+    }
+    void stop()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+
+private:
+    QProcess process;
+};
+
+// Whether the program's window is on screen; where it is, its close box is pressed.
+bool windowShowsAndIsClosed()
+{
+    return QProcess::execute(TARNWELL_CLOSE_WINDOW, {"Tarnwell"}) == 0;
 }
 
 } // namespace
@@ -176,6 +213,9 @@ private Q_SLOTS:
     void updateCheckCanBeTurnedOff();
     void pagesGoThroughTheDesktopsProxy_data();
     void pagesGoThroughTheDesktopsProxy();
+    void startsAtSignIn();
+    void trayChoicesSetByPolicy_data();
+    void trayChoicesSetByPolicy();
 
 private:
     // Starts the program and waits until its start page has reported; returns the report.
@@ -191,6 +231,12 @@ private:
     // Runs the program with `loggingRules` until its page reported, `lingerMs` more, and until
     // its window was closed; its log (not forwarded) in `log`.
     bool runReadingLog(const QString &loggingRules, int lingerMs, QString *log);
+    // The desktop's entry that starts the program at the user's sign-in, in the test's HOME.
+    QString autostartEntry() const
+    {
+        return home->filePath(u".config/autostart/tarnwell.desktop"_s);
+    }
+    QStringList autostartLines() const;
 
     TestCertificates certificates;
     TestHttpsServer server;
@@ -242,6 +288,7 @@ void Program::init()
     environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home->path());
     environment.insert("XDG_RUNTIME_DIR", runtime);
+    environment.insert("XDG_CONFIG_HOME", home->filePath(u".config"_s));
 }
 
 QUrlQuery Program::start(QProcess &program, const QStringList &arguments)
@@ -514,26 +561,16 @@ void Program::secondStartOpensItsLink()
 // in the other tests here, the close box ends the program.)
 void Program::trayKeepsTheProgramRunning()
 {
-    QProcess tray;
-    tray.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    tray.start(TARNWELL_TRAY_HOST);
-    QVERIFY(tray.waitForReadyRead(10000));
-    QCOMPARE(tray.readLine(), "ready\n");
-    const auto itemOf = [&tray] {
-        if (!QTest::qWaitFor([&tray] { return tray.canReadLine(); }, 15000))
-            return QString();
-        return QString::fromUtf8(tray.readLine()).trimmed().section(u' ', 1);
-    };
+    TrayHost tray;
+    QVERIFY(tray.start());
+    const auto itemOf = [&tray] { return tray.nextItem(); };
     const auto quitFromTheTray = [](QProcess &program, const QString &item) {
         QVERIFY(clickTrayMenu(item, u"Quit"_s));
         QVERIFY(program.waitForFinished(15000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
     };
-    // Whether the window is on screen; where it is, its close box is pressed.
-    const auto windowShows = [] {
-        return QProcess::execute(TARNWELL_CLOSE_WINDOW, {"Tarnwell"}) == 0;
-    };
+    const auto windowShows = windowShowsAndIsClosed;
     const auto windowHidden = [&windowShows] { return !windowShows(); };
     const QString keepRunning = u"Keep running in the tray when closed"_s;
     {
@@ -542,11 +579,11 @@ void Program::trayKeepsTheProgramRunning()
         const QString item = itemOf();
         QVERIFY(!item.isEmpty());
         QList<TrayMenuEntry> menu;
-        QTRY_VERIFY((menu = trayMenu(item)).size() == 3);
+        QTRY_VERIFY((menu = trayMenu(item)).size() == 5);
         QCOMPARE(menu.at(0).label, u"Show Tarnwell"_s);
         QCOMPARE(menu.at(1).label, keepRunning);
         QCOMPARE(menu.at(1).toggleState, 0);
-        QCOMPARE(menu.at(2).label, u"Quit"_s);
+        QCOMPARE(menu.at(4).label, u"Quit"_s);
 
         QVERIFY(clickTrayMenu(item, keepRunning));
         QTRY_COMPARE(trayMenu(item).value(1).toggleState, 1);
@@ -585,12 +622,12 @@ void Program::trayKeepsTheProgramRunning()
         QTRY_COMPARE(trayMenu(item).value(1).toggleState, 1);
         quitFromTheTray(program, item);
     }
-    // The tray goes: the choice kept is of no use, and the close box ends the program.
-    tray.kill();
-    tray.waitForFinished();
+    // The tray goes: the choice kept is of no use, and the close box ends the program; a start
+    // hidden in the tray shows the window, which nothing could bring back otherwise.
+    tray.stop();
     server.clearRequests();
     QProcess program;
-    QVERIFY(!start(program).isEmpty());
+    QVERIFY(!start(program, {u"--hidden"_s}).isEmpty());
     closeWindow(program);
 }
 
@@ -995,7 +1032,6 @@ void Program::pagesGoThroughTheDesktopsProxy()
         QVERIFY(write(u".config/kioslaverc"_s, kdeSettings));
     QProcessEnvironment environment = this->environment;
     environment.insert("XDG_CURRENT_DESKTOP", desktop);
-    environment.insert("XDG_CONFIG_HOME", home->filePath(u".config"_s));
     environment.insert("GSETTINGS_BACKEND", "keyfile");
     environment.insert("KDE_SESSION_VERSION", "5"); // where KDE 5 and 6 keep kioslaverc
     for (const char *name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy"})
@@ -1013,6 +1049,156 @@ void Program::pagesGoThroughTheDesktopsProxy()
     QCOMPARE(proxy.tunnelsAsked,
              proxied ? QStringList{u"intranet.test:%1"_s.arg(server.port())} : QStringList{});
     closeWindow(program);
+}
+
+QStringList Program::autostartLines() const
+{
+    QFile entry(autostartEntry());
+    if (!entry.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(entry.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The tray's menu starts the program at the user's sign-in: the desktop's autostart entry is
+// made, starts the program hidden where asked, and goes; the menu shows what the entry says,
+// also after the user changed it in the desktop's settings. A start hidden in the tray loads the
+// pages with no window on screen until the tray brings it.
+void Program::startsAtSignIn()
+{
+    TrayHost tray;
+    QVERIFY(tray.start());
+    const QString startAtSignIn = u"Start Tarnwell when I sign in"_s;
+    const QString startHidden = u"Start hidden in the tray"_s;
+    const auto entryOf = [](const QList<TrayMenuEntry> &menu, const QString &label) {
+        for (const TrayMenuEntry &entry : menu)
+            if (entry.label == label)
+                return entry;
+        return TrayMenuEntry{};
+    };
+    const QString exec = u"Exec="_s + TARNWELL_LOCAL_PROGRAM;
+    QString shownWidth;
+    {
+        QProcess program;
+        shownWidth = start(program).queryItemValue(u"width"_s);
+        QVERIFY(!shownWidth.isEmpty());
+        const QString item = tray.nextItem();
+        QTRY_COMPARE(entryOf(trayMenu(item, true), startAtSignIn).toggleState, 0);
+        QVERIFY(!entryOf(trayMenu(item), startHidden).enabled); // a kind of start at sign-in
+        QVERIFY(!QFile::exists(autostartEntry()));
+
+        QVERIFY(clickTrayMenu(item, startAtSignIn));
+        QTRY_VERIFY(autostartLines().contains(exec));
+        QVERIFY(autostartLines().contains(u"TryExec="_s + TARNWELL_LOCAL_PROGRAM));
+        QCOMPARE(entryOf(trayMenu(item, true), startAtSignIn).toggleState, 1);
+        QVERIFY(entryOf(trayMenu(item), startHidden).enabled);
+        QCOMPARE(entryOf(trayMenu(item), startHidden).toggleState, 0);
+
+        QVERIFY(clickTrayMenu(item, startHidden));
+        QTRY_VERIFY(autostartLines().contains(exec + u" --hidden"_s));
+        QCOMPARE(entryOf(trayMenu(item, true), startHidden).toggleState, 1);
+
+        // Turned off in the desktop's own settings: the menu says so as it opens.
+        QVERIFY(QFile::remove(autostartEntry()));
+        QCOMPARE(entryOf(trayMenu(item, true), startAtSignIn).toggleState, 0);
+        QVERIFY(clickTrayMenu(item, startAtSignIn));
+        QTRY_VERIFY(autostartLines().contains(exec));
+        QVERIFY(clickTrayMenu(item, startHidden));
+        QTRY_VERIFY(autostartLines().contains(exec + u" --hidden"_s));
+        QVERIFY(clickTrayMenu(item, u"Quit"_s));
+        QVERIFY(program.waitForFinished(15000));
+    }
+    // As the desktop starts it at sign-in: the page loads, the window stays off screen, the
+    // icon is there. A second such start leaves it so; the tray's click brings the window.
+    server.clearRequests();
+    QProcess program;
+    // The page reads the size it has when shown.
+    QCOMPARE(start(program, {u"--hidden"_s}).queryItemValue(u"width"_s), shownWidth);
+    const QString item = tray.nextItem();
+    QVERIFY(!item.isEmpty());
+    // The page is told it is not seen.
+    QTRY_COMPARE(server.requestsFor(u"/visibility"_s).value(0).target.query(), u"hidden"_s);
+    QVERIFY(!windowShowsAndIsClosed());
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(TARNWELL_LOCAL_PROGRAM, {u"--hidden"_s});
+    QVERIFY(second.waitForFinished(15000));
+    QCOMPARE(second.exitCode(), 0);
+    QTest::qWait(1000);
+    QVERIFY(!windowShowsAndIsClosed());
+    QCOMPARE(program.state(), QProcess::Running);
+    // Turned off from the tray: the entry goes.
+    QVERIFY(clickTrayMenu(item, startAtSignIn));
+    QTRY_VERIFY(!QFile::exists(autostartEntry()));
+    QVERIFY(clickTrayMenu(item, u"Show Tarnwell"_s));
+    QVERIFY(QTest::qWaitFor(windowShowsAndIsClosed, 15000));
+    QVERIFY(program.waitForFinished(15000));
+}
+
+// What the administrator sets of the tray's choices holds: the start at sign-in made or taken
+// away at the start, the close box as set; the menu shows each as the organisation's, checked
+// or not, and not to be changed.
+void Program::trayChoicesSetByPolicy_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("entryBefore");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("entryAfter");
+    QTest::addColumn<bool>("closeBoxEnds");
+    QTest::newRow("started at sign-in")
+        << QByteArray(R"({"StartAtLogin": true})") << false
+        << "Start Tarnwell when I sign in (set by your organisation)" << true << true << true;
+    QTest::newRow("not started at sign-in, whatever the user had")
+        << QByteArray(R"({"StartAtLogin": false})") << true
+        << "Start Tarnwell when I sign in (set by your organisation)" << false << false << true;
+    QTest::newRow("kept running in the tray")
+        << QByteArray(R"({"KeepRunningInTray": true})") << false
+        << "Keep running in the tray when closed (set by your organisation)" << true << false
+        << false;
+}
+
+void Program::trayChoicesSetByPolicy()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, entryBefore);
+    QFETCH(QString, label);
+    QFETCH(bool, checked);
+    QFETCH(bool, entryAfter);
+    QFETCH(bool, closeBoxEnds);
+    QVERIFY(writePolicies(file));
+    if (entryBefore) {
+        QVERIFY(QDir().mkpath(QFileInfo(autostartEntry()).path()));
+        QFile entry(autostartEntry());
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nExec=" TARNWELL_LOCAL_PROGRAM "\n");
+    }
+    TrayHost tray;
+    QVERIFY(tray.start());
+    QProcess program;
+    QVERIFY(!start(program).isEmpty());
+    const QString item = tray.nextItem();
+    QList<TrayMenuEntry> menu;
+    QTRY_VERIFY((menu = trayMenu(item, true)).size() == 5);
+    const auto shown = std::find_if(menu.cbegin(), menu.cend(), [&](const TrayMenuEntry &entry) {
+        return entry.label == label;
+    });
+    QVERIFY2(shown != menu.cend(), qPrintable(menu.constFirst().label));
+    QCOMPARE(shown->toggleState, checked ? 1 : 0);
+    QVERIFY(!shown->enabled);
+    QCOMPARE(QFile::exists(autostartEntry()), entryAfter);
+    QVERIFY(clickTrayMenu(item, label)); // not to be changed: nothing happens
+    QTest::qWait(500);
+    QCOMPARE(QFile::exists(autostartEntry()), entryAfter);
+
+    QVERIFY(QTest::qWaitFor(windowShowsAndIsClosed, 15000));
+    if (closeBoxEnds) {
+        QVERIFY(program.waitForFinished(15000));
+        return;
+    }
+    QTest::qWait(1000);
+    QCOMPARE(program.state(), QProcess::Running);
+    QVERIFY(clickTrayMenu(item, u"Quit"_s));
+    QVERIFY(program.waitForFinished(15000));
 }
 
 ENGINE_TEST_MAIN(Program)
