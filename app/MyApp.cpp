@@ -108,6 +108,8 @@ void MyApp::checkForUpdates(const UpdateFeedSource &feed)
     updates.emplace(feed.address, feed.publicKey,
                     QVersionNumber::fromString(QCoreApplication::applicationVersion()),
                     StateFile::pathFor(QStringLiteral("update.json")));
+    if (feed.proxy)
+        updates->useProxy(*feed.proxy);
     // A little while after the first page has loaded, so that the start is not slowed.
     QObject::connect(&page, &WebViewPage::pageLoaded, &*updates, &UpdateFeedCheck::start,
                      Qt::SingleShotConnection);

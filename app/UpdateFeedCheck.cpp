@@ -10,13 +10,21 @@
 
 namespace {
 
-// The proxy the system names for each address, as the pages' own requests go.
+// The proxy the system names for each address, as the pages' own requests go, unless the
+// administrator set one.
 class SystemProxies : public QNetworkProxyFactory {
 public:
+    explicit SystemProxies(const std::optional<QNetworkProxy> &managed)
+        : managed(managed)
+    {
+    }
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
     {
-        return systemProxyForQuery(query);
+        return managed ? QList<QNetworkProxy>{*managed} : systemProxyForQuery(query);
     }
+
+private:
+    const std::optional<QNetworkProxy> &managed;
 };
 
 const char tooLargeProperty[] = "tarnwellTooLarge";
@@ -51,7 +59,7 @@ UpdateFeedCheck::UpdateFeedCheck(QUrl feed, QByteArray publicKey, QVersionNumber
     , schedule(schedule)
 {
     // Qt follows a redirect of the feed to https only (NoLessSafeRedirectPolicy).
-    network.setProxyFactory(new SystemProxies);
+    network.setProxyFactory(new SystemProxies(managedProxy));
     looks.setTimerType(Qt::VeryCoarseTimer);
     connect(&looks, &QTimer::timeout, this, &UpdateFeedCheck::handleLook);
     deadline.setSingleShot(true);
@@ -63,6 +71,24 @@ UpdateFeedCheck::UpdateFeedCheck(QUrl feed, QByteArray publicKey, QVersionNumber
     : UpdateFeedCheck(std::move(feed), std::move(publicKey), std::move(ownVersion),
                       std::move(statePath), Schedule{}, parent)
 {
+}
+
+void UpdateFeedCheck::useProxy(const ProxySettings &managed)
+{
+    switch (managed.mode) {
+    case ProxySettings::Mode::Direct:
+        managedProxy = QNetworkProxy(QNetworkProxy::NoProxy);
+        break;
+    case ProxySettings::Mode::Manual:
+        managedProxy = QNetworkProxy(QNetworkProxy::HttpProxy, managed.https.host,
+                                     quint16(managed.https.port));
+        break;
+    case ProxySettings::Mode::Unset:
+    case ProxySettings::Mode::None:
+    case ProxySettings::Mode::Automatic:
+        managedProxy.reset();
+        break;
+    }
 }
 
 void UpdateFeedCheck::start()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/StateFile.h"
+#include "policy/ProxySettings.h"
 #include "policy/UpdateFeed.h"
 
 #include <QDateTime>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -13,6 +15,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QNetworkReply;
 
@@ -21,6 +24,7 @@ class QNetworkReply;
 struct UpdateFeedSource {
     QUrl address;
     QByteArray publicKey;
+    std::optional<ProxySettings> proxy; // the administrator's, in place of the system's
 };
 
 // Word of a newer version: fetches the update feed and its signature (the feed's address with
@@ -53,6 +57,9 @@ public:
     UpdateFeedCheck(QUrl feed, QByteArray publicKey, QVersionNumber ownVersion, QString statePath,
                     QObject *parent = nullptr);
 
+    // The administrator's proxy in place of the system's: none (direct) or a server. A
+    // configuration script leaves the system's, which Qt asks (WinHTTP, libproxy).
+    void useProxy(const ProxySettings &managed);
     // The checks begin (the first page has loaded); once only.
     void start();
     // Fetches the feed now, unless a fetch is under way.
@@ -78,6 +85,8 @@ private:
     QVersionNumber ownVersion;
     StateFile state;
     Schedule schedule;
+    // The proxy of each fetch: the system's, or the administrator's server (or none).
+    std::optional<QNetworkProxy> managedProxy;
     QNetworkAccessManager network;
     QTimer looks;
     QDateTime lastCheck;

@@ -62,18 +62,26 @@ int main(int argc, char *argv[])
 
     setUpSceneGraph();
     addEngineSwitches(engineSwitchesForPolicies(policies));
+    // The administrator's proxy, where one is set, in place of the desktop's.
+    QString ignoredProxy;
+    const std::optional<ProxySettings> managedProxy =
+        proxySettingsForPolicies(policies, &ignoredProxy);
+    if (!ignoredProxy.isEmpty())
+        qCWarning(tarnwellLog).noquote() << ignoredProxy;
     QString refusedProxy;
-    addEngineSwitches(engineSwitchesForProxy(readDesktopProxySettings(), &refusedProxy));
+    addEngineSwitches(
+        engineSwitchesForProxy(managedProxy.value_or(readDesktopProxySettings()), &refusedProxy));
     if (!refusedProxy.isEmpty())
         qCWarning(tarnwellLog).noquote()
-            << "The desktop's proxy settings are not used, as" << refusedProxy << "is not valid";
+            << (managedProxy ? "The policies' proxy is" : "The desktop's proxy settings are")
+            << "not used, as" << refusedProxy << "is not valid";
     Spelling::useProgramDictionaries();
 
     // UpdateCheck off: no feed is read.
     const bool checkForUpdates = policies.boolean(QStringLiteral("UpdateCheck")).value_or(true);
     MyApp app(service,
               checkForUpdates ? UpdateFeedSource{QUrl(QString::fromUtf8(updateFeed)),
-                                                 updateKeyFromBase64(updateKey)}
+                                                 updateKeyFromBase64(updateKey), managedProxy}
                               : UpdateFeedSource{},
               {link,
                startHidden,

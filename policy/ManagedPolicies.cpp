@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QUrl>
 
 const QList<PolicyDefinition> &policyDefinitions()
 {
@@ -17,6 +18,18 @@ const QList<PolicyDefinition> &policyDefinitions()
         {QStringLiteral("AuthServerAllowlist"), PolicyType::HostList,
          QStringLiteral("the servers that may get the user's Windows or Kerberos sign-in "
                         "without asking")},
+        {QStringLiteral("ProxyMode"),
+         PolicyType::Choice,
+         QStringLiteral("the proxy in place of the desktop's: none, the desktop's, the servers "
+                        "of ProxyServer, the script at ProxyPacUrl, or one found on the network"),
+         {QStringLiteral("direct"), QStringLiteral("system"), QStringLiteral("fixed_servers"),
+          QStringLiteral("pac_script"), QStringLiteral("auto_detect")}},
+        {QStringLiteral("ProxyServer"), PolicyType::Server,
+         QStringLiteral("the proxy of ProxyMode fixed_servers")},
+        {QStringLiteral("ProxyPacUrl"), PolicyType::Address,
+         QStringLiteral("the configuration script of ProxyMode pac_script")},
+        {QStringLiteral("ProxyBypassList"), PolicyType::HostList,
+         QStringLiteral("the hosts that do not go through the proxy of ProxyServer")},
     };
     return definitions;
 }
@@ -66,6 +79,39 @@ std::optional<QString> hostListOf(const QVariant &value)
     return hosts.join(u',');
 }
 
+std::optional<QString> choiceOf(const QVariant &value, const QStringList &choices)
+{
+    if (value.typeId() != QMetaType::QString || !choices.contains(value.toString()))
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<QString> serverOf(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    static const QRegularExpression server(
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?:([0-9]{1,5})$"));
+    const QRegularExpressionMatch match = server.match(value.toString());
+    if (!match.hasMatch() || match.captured(2).toInt() < 1 || match.captured(2).toInt() > 65535)
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<QString> addressOf(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString written = value.toString();
+    const QUrl address(written, QUrl::StrictMode);
+    const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"),
+                                 QStringLiteral("file")};
+    if (!address.isValid() || !schemes.contains(address.scheme()) ||
+        address.toString(QUrl::FullyEncoded) != written)
+        return std::nullopt;
+    return written;
+}
+
 } // namespace
 
 void ManagedPolicies::take(const QVariantHash &values, const QString &origin, QStringList *ignored)
@@ -90,6 +136,19 @@ void ManagedPolicies::take(const QVariantHash &values, const QString &origin, QS
         case PolicyType::HostList:
             if (const std::optional<QString> hosts = hostListOf(values.value(name)))
                 taken = *hosts;
+            break;
+        case PolicyType::Choice:
+            if (const std::optional<QString> choice =
+                    choiceOf(values.value(name), definition->choices))
+                taken = *choice;
+            break;
+        case PolicyType::Server:
+            if (const std::optional<QString> server = serverOf(values.value(name)))
+                taken = *server;
+            break;
+        case PolicyType::Address:
+            if (const std::optional<QString> address = addressOf(values.value(name)))
+                taken = *address;
             break;
         }
         if (!taken.isValid()) {
@@ -153,4 +212,44 @@ QStringList engineSwitchesForPolicies(const ManagedPolicies &policies)
     if (const std::optional<QString> hosts = policies.text(QStringLiteral("AuthServerAllowlist")))
         switches << QStringLiteral("--auth-server-allowlist=") + *hosts;
     return switches;
+}
+
+std::optional<ProxySettings> proxySettingsForPolicies(const ManagedPolicies &policies,
+                                                      QString *ignored)
+{
+    const std::optional<QString> mode = policies.text(QStringLiteral("ProxyMode"));
+    if (!mode || *mode == u"system")
+        return std::nullopt;
+    ProxySettings settings;
+    if (*mode == u"direct") {
+        settings.mode = ProxySettings::Mode::Direct;
+        return settings;
+    }
+    if (*mode == u"auto_detect") {
+        settings.mode = ProxySettings::Mode::Automatic;
+        return settings;
+    }
+    if (*mode == u"pac_script") {
+        const std::optional<QString> script = policies.text(QStringLiteral("ProxyPacUrl"));
+        if (!script) {
+            *ignored = QStringLiteral("Policy ProxyMode pac_script has no ProxyPacUrl; ignored");
+            return std::nullopt;
+        }
+        settings.mode = ProxySettings::Mode::Automatic;
+        settings.scriptUrl = *script;
+        return settings;
+    }
+    const std::optional<QString> server = policies.text(QStringLiteral("ProxyServer"));
+    if (!server) {
+        *ignored = QStringLiteral("Policy ProxyMode fixed_servers has no ProxyServer; ignored");
+        return std::nullopt;
+    }
+    // One server for http and https, as the policy names one.
+    const qsizetype colon = server->lastIndexOf(u':');
+    settings.mode = ProxySettings::Mode::Manual;
+    settings.http = {server->left(colon), server->mid(colon + 1).toInt()};
+    settings.https = settings.http;
+    if (const std::optional<QString> bypass = policies.text(QStringLiteral("ProxyBypassList")))
+        settings.bypassHosts = bypass->split(u',');
+    return settings;
 }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "policy/ProxySettings.h"
+
 #include <optional>
 
 // What an administrator sets for every user of a machine: the policies, read once at the start
@@ -14,12 +16,16 @@
 enum class PolicyType {
     Boolean,
     HostList, // comma-separated server names, "*" as a wildcard label, each with an optional port
+    Choice,   // one of the definition's choices
+    Server,   // a server name or address with its port: proxy.corp.example:3128
+    Address,  // an http, https or file address, as written (no space, nothing to encode)
 };
 
 struct PolicyDefinition {
     QString name;
     PolicyType type;
-    QString meaning; // for tarnwell --policies
+    QString meaning;     // for tarnwell --policies
+    QStringList choices = {}; // of a Choice
 };
 
 // Every policy the program knows.
@@ -53,3 +59,9 @@ QVariantHash policyValuesFromJson(const QByteArray &json, QString *error);
 // The engine's switches the policies set: the servers that may get the user's own credentials
 // without asking (Kerberos, NTLM) as --auth-server-allowlist; none by default.
 QStringList engineSwitchesForPolicies(const ManagedPolicies &policies);
+
+// The proxy the administrator sets in place of the desktop's (ProxyMode and what its mode
+// needs: ProxyServer, ProxyPacUrl, ProxyBypassList); none where ProxyMode is unset or "system".
+// A mode without what it needs sets nothing, and `ignored` says so.
+std::optional<ProxySettings> proxySettingsForPolicies(const ManagedPolicies &policies,
+                                                      QString *ignored);

@@ -52,9 +52,9 @@ struct NewWindowFacts {
 // A new window opens only from a user's action, for an http or https page of the service's or
 // the opener's site, or empty (about:blank, its address set later by the opener); another site
 // goes to the browser; a mail or phone address goes to the system, as the same link without a
-// target does, and leaves no window; nothing else opens. A pop-up (the way identity providers' sign-in
-// buttons open their page) opens as a window of its own for any http or https site, since its
-// opener waits for its message.
+// target does, and leaves no window; nothing else opens. A pop-up (the way identity providers'
+// sign-in buttons open their page) opens as a window of its own for any http or https site, since
+// its opener waits for its message.
 
 NavigationDecision newWindowDecision(const NewWindowFacts &facts);
 

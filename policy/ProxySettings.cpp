@@ -58,6 +58,8 @@ QStringList engineSwitchesForProxy(const ProxySettings &settings, QString *refus
     case ProxySettings::Mode::Unset:
     case ProxySettings::Mode::None:
         return {};
+    case ProxySettings::Mode::Direct:
+        return {QStringLiteral("--no-proxy-server")};
     case ProxySettings::Mode::Automatic: {
         if (settings.scriptUrl.isEmpty())
             return {QStringLiteral("--proxy-auto-detect")};

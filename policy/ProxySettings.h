@@ -3,13 +3,14 @@
 #include <QString>
 #include <QStringList>
 
-// The proxy settings a desktop keeps for its user (GNOME's org.gnome.system.proxy), as plain
-// facts. Qt WebEngine reads Windows' settings, KDE's and the environment's (https_proxy,
-// no_proxy) itself, not GNOME's: those reach it as switches.
+// The proxy settings a desktop keeps for its user (GNOME's org.gnome.system.proxy), or that an
+// administrator sets in their place, as plain facts. Qt WebEngine reads Windows' settings, KDE's
+// and the environment's (https_proxy, no_proxy) itself, not GNOME's: those reach it as switches.
 struct ProxySettings {
     enum class Mode {
         Unset,     // the desktop sets nothing: the engine's own (the environment's)
         None,      // GNOME's default, "off": as Unset, so that https_proxy still holds
+        Direct,    // no proxy at all, whatever the environment says (an administrator's)
         Manual,    // the servers below
         Automatic, // the configuration script at `scriptUrl`, or found on the network (WPAD)
     };

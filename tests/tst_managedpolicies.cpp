@@ -14,6 +14,8 @@ private Q_SLOTS:
     void firstSourceWins();
     void json_data();
     void json();
+    void proxyInPlaceOfTheDesktops_data();
+    void proxyInPlaceOfTheDesktops();
 };
 
 // One value of a policy, as a source gives it: `shown` is the line tarnwell --policies prints,
@@ -63,6 +65,24 @@ void ManagedPoliciesTest::values_data()
     QTest::newRow("a port too long")
         << "AuthServerAllowlist" << QVariant(u"a.example:123456"_s) << "" << none;
     QTest::newRow("a number") << "AuthServerAllowlist" << QVariant(5) << "" << none;
+    QTest::newRow("a proxy mode") << "ProxyMode" << QVariant(u"fixed_servers"_s)
+                                  << "ProxyMode = fixed_servers (file)" << none;
+    QTest::newRow("a mode it does not know") << "ProxyMode" << QVariant(u"manual"_s) << "" << none;
+    QTest::newRow("a proxy server") << "ProxyServer" << QVariant(u"proxy.corp.example:3128"_s)
+                                    << "ProxyServer = proxy.corp.example:3128 (file)" << none;
+    QTest::newRow("a proxy without its port")
+        << "ProxyServer" << QVariant(u"proxy.corp.example"_s) << "" << none;
+    QTest::newRow("a proxy's port out of range")
+        << "ProxyServer" << QVariant(u"proxy.corp.example:65536"_s) << "" << none;
+    QTest::newRow("a rule in a proxy")
+        << "ProxyServer" << QVariant(u"a:1;https=evil.example:1"_s) << "" << none;
+    QTest::newRow("a script") << "ProxyPacUrl" << QVariant(u"https://wpad.corp.example/p.pac"_s)
+                              << "ProxyPacUrl = https://wpad.corp.example/p.pac (file)" << none;
+    QTest::newRow("a script that is no web address")
+        << "ProxyPacUrl" << QVariant(u"javascript:1"_s) << "" << none;
+    QTest::newRow("a script with a switch after it")
+        << "ProxyPacUrl" << QVariant(u"https://wpad.corp.example/p.pac --no-sandbox"_s) << ""
+        << none;
 }
 
 void ManagedPoliciesTest::values()
@@ -123,6 +143,59 @@ void ManagedPoliciesTest::json()
     QString error;
     QCOMPARE(policyValuesFromJson(json, &error).size(), values);
     QCOMPARE(!error.isEmpty(), failed);
+}
+
+// The proxy policies together: what the engine is told in place of the desktop's settings, or
+// nothing (the desktop's hold), and a mode without what it needs ignored, said in one line.
+void ManagedPoliciesTest::proxyInPlaceOfTheDesktops_data()
+{
+    QTest::addColumn<QVariantHash>("values");
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<bool>("ignored");
+    const auto mode = [](const char *mode) { return QVariantHash{{u"ProxyMode"_s, mode}}; };
+    QTest::newRow("none set: the desktop's") << QVariantHash{} << false << QStringList{} << false;
+    QTest::newRow("a server without its mode: the desktop's")
+        << QVariantHash{{u"ProxyServer"_s, u"proxy.corp.example:3128"_s}} << false << QStringList{}
+        << false;
+    QTest::newRow("the system's") << mode("system") << false << QStringList{} << false;
+    QTest::newRow("direct") << mode("direct") << true << QStringList{"--no-proxy-server"} << false;
+    QTest::newRow("found on the network")
+        << mode("auto_detect") << true << QStringList{"--proxy-auto-detect"} << false;
+    QVariantHash script = mode("pac_script");
+    script.insert(u"ProxyPacUrl"_s, u"https://wpad.corp.example/p.pac"_s);
+    QTest::newRow("a script") << script << true
+                              << QStringList{"--proxy-pac-url=https://wpad.corp.example/p.pac"}
+                              << false;
+    QTest::newRow("a script mode without its script: the desktop's")
+        << mode("pac_script") << false << QStringList{} << true;
+    QVariantHash servers = mode("fixed_servers");
+    servers.insert(u"ProxyServer"_s, u"proxy.corp.example:3128"_s);
+    servers.insert(u"ProxyBypassList"_s, u"*.corp.example,intranet:8443"_s);
+    QTest::newRow("a server and the hosts past it")
+        << servers << true
+        << QStringList{"--proxy-server=http=proxy.corp.example:3128;https=proxy.corp.example:3128",
+                       "--proxy-bypass-list=*.corp.example;intranet:8443"}
+        << false;
+    QTest::newRow("a server mode without its server: the desktop's")
+        << mode("fixed_servers") << false << QStringList{} << true;
+}
+
+void ManagedPoliciesTest::proxyInPlaceOfTheDesktops()
+{
+    QFETCH(QVariantHash, values);
+    QFETCH(bool, inPlace);
+    QFETCH(QStringList, switches);
+    QFETCH(bool, ignored);
+    ManagedPolicies policies;
+    QStringList ignoredValues;
+    policies.take(values, u"file"_s, &ignoredValues);
+    QVERIFY(ignoredValues.isEmpty());
+    QString why;
+    const std::optional<ProxySettings> proxy = proxySettingsForPolicies(policies, &why);
+    QCOMPARE(proxy.has_value(), inPlace);
+    QCOMPARE(why.contains(u"ProxyMode"_s), ignored);
+    QCOMPARE(proxy ? engineSwitchesForProxy(*proxy) : QStringList{}, switches);
 }
 
 QTEST_GUILESS_MAIN(ManagedPoliciesTest)

@@ -981,27 +981,36 @@ void Program::pagesGoThroughTheDesktopsProxy_data()
     QTest::addColumn<QByteArray>("gnomeSettings"); // GSettings' keyfile
     QTest::addColumn<QByteArray>("kdeSettings");   // kioslaverc
     QTest::addColumn<QString>("httpsProxy");       // https_proxy, with no_proxy=direct.test
+    QTest::addColumn<QByteArray>("policies");      // the administrator's
     QTest::addColumn<bool>("proxied");             // intranet.test went through the proxy
 
     const QByteArray gnomeScript = "[system/proxy]\nmode='auto'\n"
                                    "autoconfig-url='https://localhost:18443/proxy.pac'\n";
     QTest::newRow("GNOME's configuration script")
-        << "ubuntu:GNOME" << gnomeScript << QByteArray() << "" << true;
+        << "ubuntu:GNOME" << gnomeScript << QByteArray() << "" << QByteArray() << true;
     QTest::newRow("GNOME's own proxy, a host past it")
         << "GNOME"
         << QByteArray("[system/proxy]\nmode='manual'\nignore-hosts=['localhost', 'direct.test']\n"
                       "[system/proxy/https]\nhost='127.0.0.1'\nport=PROXY\n")
-        << QByteArray() << "" << true;
+        << QByteArray() << "" << QByteArray() << true;
     QTest::newRow("GNOME's settings off: the environment's")
         << "GNOME" << QByteArray("[system/proxy]\nmode='none'\n") << QByteArray()
-        << "http://127.0.0.1:PROXY" << true;
+        << "http://127.0.0.1:PROXY" << QByteArray() << true;
     QTest::newRow("KDE's configuration script")
         << "KDE" << QByteArray()
         << QByteArray("[Proxy Settings]\nProxyType=2\n"
                       "Proxy Config Script=https://localhost:18443/proxy.pac\n")
-        << "" << true;
+        << "" << QByteArray() << true;
     QTest::newRow("GNOME's settings on another desktop: not read")
-        << "XFCE" << gnomeScript << QByteArray() << "" << false;
+        << "XFCE" << gnomeScript << QByteArray() << "" << QByteArray() << false;
+    QTest::newRow("the administrator's proxy, the desktop's off")
+        << "GNOME" << QByteArray("[system/proxy]\nmode='none'\n") << QByteArray() << ""
+        << QByteArray(R"({"ProxyMode": "fixed_servers", "ProxyServer": "127.0.0.1:PROXY",)"
+                      R"( "ProxyBypassList": "direct.test"})")
+        << true;
+    QTest::newRow("the administrator's none, the desktop's script")
+        << "GNOME" << gnomeScript << QByteArray() << "" << QByteArray(R"({"ProxyMode": "direct"})")
+        << false;
 }
 
 void Program::pagesGoThroughTheDesktopsProxy()
@@ -1010,6 +1019,7 @@ void Program::pagesGoThroughTheDesktopsProxy()
     QFETCH(QByteArray, gnomeSettings);
     QFETCH(QByteArray, kdeSettings);
     QFETCH(QString, httpsProxy);
+    QFETCH(QByteArray, policies);
     QFETCH(bool, proxied);
 
     TestProxy proxy(server.port());
@@ -1030,6 +1040,7 @@ void Program::pagesGoThroughTheDesktopsProxy()
     QVERIFY(write(u".config/glib-2.0/settings/keyfile"_s, gnomeSettings));
     if (!kdeSettings.isEmpty())
         QVERIFY(write(u".config/kioslaverc"_s, kdeSettings));
+    QVERIFY(policies.isEmpty() || writePolicies(policies.replace("PROXY", proxyPort)));
     QProcessEnvironment environment = this->environment;
     environment.insert("XDG_CURRENT_DESKTOP", desktop);
     environment.insert("GSETTINGS_BACKEND", "keyfile");

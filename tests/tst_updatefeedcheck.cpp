@@ -46,13 +46,15 @@ private Q_SLOTS:
     void checksAfterTheStartAndAgainADayLater();
     void stalledFetchEnds();
     void tricklingFetchEnds();
-    void goesThroughTheSystemsProxy();
+    void goesThroughTheProxy_data();
+    void goesThroughTheProxy();
     void signedByTheMakersScript();
 
 private:
     // A check of the feed now; whether it told of a newer version, and which.
     std::optional<AvailableUpdate> check(const QByteArray &key,
-                                         const UpdateFeedCheck::Schedule &schedule = {});
+                                         const UpdateFeedCheck::Schedule &schedule = {},
+                                         const std::optional<ProxySettings> &proxy = {});
     QJsonObject keptState() const;
     void serve(const QByteArray &document, const QByteArray &signature);
 
@@ -95,9 +97,12 @@ void UpdateFeedCheckTest::serve(const QByteArray &document, const QByteArray &si
 }
 
 std::optional<AvailableUpdate> UpdateFeedCheckTest::check(const QByteArray &publicKey,
-                                                          const UpdateFeedCheck::Schedule &schedule)
+                                                          const UpdateFeedCheck::Schedule &schedule,
+                                                          const std::optional<ProxySettings> &proxy)
 {
     UpdateFeedCheck updates(server->url("/feed.json"), publicKey, ownVersion, statePath, schedule);
+    if (proxy)
+        updates.useProxy(*proxy);
     QSignalSpy available(&updates, &UpdateFeedCheck::available);
     QSignalSpy checked(&updates, &UpdateFeedCheck::checked);
     updates.checkNow();
@@ -310,9 +315,25 @@ void UpdateFeedCheckTest::tricklingFetchEnds()
 }
 
 // The feed goes through the proxy the system names for https, which is asked for a tunnel to
-// the feed's host.
-void UpdateFeedCheckTest::goesThroughTheSystemsProxy()
+// the feed's host, unless the administrator set a proxy (a server, or none) in its place.
+void UpdateFeedCheckTest::goesThroughTheProxy_data()
 {
+    QTest::addColumn<bool>("systemsProxy"); // https_proxy names the proxy
+    QTest::addColumn<ProxySettings::Mode>("managed");
+    QTest::addColumn<bool>("throughTheProxy");
+    QTest::newRow("the system's") << true << ProxySettings::Mode::Unset << true;
+    QTest::newRow("the administrator's server") << false << ProxySettings::Mode::Manual << true;
+    QTest::newRow("the administrator's none, not the system's")
+        << true << ProxySettings::Mode::Direct << false;
+    QTest::newRow("the administrator's script: the system's")
+        << true << ProxySettings::Mode::Automatic << true;
+}
+
+void UpdateFeedCheckTest::goesThroughTheProxy()
+{
+    QFETCH(bool, systemsProxy);
+    QFETCH(ProxySettings::Mode, managed);
+    QFETCH(bool, throughTheProxy);
     QTcpServer proxy;
     QVERIFY(proxy.listen(QHostAddress::LocalHost));
     QByteArray asked;
@@ -325,18 +346,29 @@ void UpdateFeedCheckTest::goesThroughTheSystemsProxy()
         });
     });
     const QByteArray address = "http://127.0.0.1:" + QByteArray::number(proxy.serverPort());
-    qputenv("https_proxy", address);
+    qputenv("https_proxy", systemsProxy ? address : QByteArray());
     qputenv("no_proxy", "");
     const auto unsetProxy = qScopeGuard([] {
         qunsetenv("https_proxy");
         qunsetenv("no_proxy");
     });
+    std::optional<ProxySettings> settings;
+    if (managed != ProxySettings::Mode::Unset) {
+        settings.emplace();
+        settings->mode = managed;
+        settings->https = {u"127.0.0.1"_s, proxy.serverPort()};
+        settings->scriptUrl = u"https://wpad.corp.example/p.pac"_s;
+    }
 
     serve(goodFeed, key.sign(goodFeed));
-    QVERIFY(!check(key.publicKey));
-    QVERIFY2(asked.startsWith("CONNECT localhost:" + QByteArray::number(server->port())),
-             asked.constData());
-    QCOMPARE(server->requestCount("/feed.json"), 0);
+    QCOMPARE(check(key.publicKey, {}, settings).has_value(), !throughTheProxy);
+    if (throughTheProxy) {
+        QVERIFY2(asked.startsWith("CONNECT localhost:" + QByteArray::number(server->port())),
+                 asked.constData());
+        QCOMPARE(server->requestCount("/feed.json"), 0);
+    } else {
+        QVERIFY2(asked.isEmpty(), asked.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(UpdateFeedCheckTest)
