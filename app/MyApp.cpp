@@ -54,7 +54,7 @@ MyApp::MyApp(const QUrl &startUrl, const UpdateFeedSource &updateFeed, const Pro
     : tray(
           StateFile::pathFor(QStringLiteral("tray.json")), [this] { page.close(); },
           start.trayPolicies)
-    , component(UserActivity::Clock{}, tray.trayIcon())
+    , component(UserActivity::Clock{}, tray.trayIcon(), start.profilePolicies)
     , page(component, startUrl)
     , rememberedWindow(&page, StateFile::pathFor(QStringLiteral("window.json")))
 {

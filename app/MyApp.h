@@ -14,11 +14,12 @@
 
 // How the program starts: where the window opens instead of the start address (a link of
 // the service's); whether it starts hidden in the tray (at the user's sign-in, where there
-// is a tray); what the administrator's policies set of the tray's choices.
+// is a tray); what the administrator's policies set of the tray's choices and of the profile.
 struct ProgramStart {
     std::optional<QUrl> link;
     bool hidden = false;
     TrayPolicies trayPolicies;
+    ProfilePolicies profilePolicies;
 };
 
 // The application root: the window with its one screen.

@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
@@ -56,4 +57,21 @@ ManagedPolicies readProgramPolicies([[maybe_unused]] const QString &file, QStrin
     for (const QString &line : std::as_const(ignored))
         qCWarning(tarnwellLog).noquote() << line;
     return policies;
+}
+
+QString managedDownloadFolder(const ManagedPolicies &policies)
+{
+    const std::optional<QString> set = policies.text(QStringLiteral("DownloadDirectory"));
+    if (!set)
+        return {};
+    QString folder = *set;
+    if (folder == u"~" || folder.startsWith(u"~/"))
+        folder.replace(0, 1, QDir::homePath());
+    folder = QDir::cleanPath(folder);
+    if (!QDir().mkpath(folder)) {
+        qCWarning(tarnwellLog).noquote()
+            << "Policy DownloadDirectory:" << folder << "cannot be made; the user's Downloads";
+        return {};
+    }
+    return folder;
 }

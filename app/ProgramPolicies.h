@@ -8,3 +8,8 @@
 // program is built with it: /etc/tarnwell/policies.json). No file: no policies. What is
 // ignored is logged, one line each, and `sources` names where the values were looked for.
 ManagedPolicies readProgramPolicies(const QString &file, QStringList *sources);
+
+// The folder of DownloadDirectory, "~" the user's home, made where it is not there yet; empty
+// (the user's Downloads) where the policy is unset or the folder cannot be made, which is
+// logged.
+QString managedDownloadFolder(const ManagedPolicies &policies);

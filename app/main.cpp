@@ -79,14 +79,20 @@ int main(int argc, char *argv[])
 
     // UpdateCheck off: no feed is read.
     const bool checkForUpdates = policies.boolean(QStringLiteral("UpdateCheck")).value_or(true);
+    ProgramStart start;
+    start.link = link;
+    start.hidden = startHidden;
+    start.trayPolicies = {policies.boolean(QStringLiteral("KeepRunningInTray")),
+                          policies.boolean(QStringLiteral("StartAtLogin"))};
+    start.profilePolicies = {managedDownloadFolder(policies),
+                             policies.text(QStringLiteral("SpellingLanguages"))
+                                 .value_or(QString())
+                                 .split(u',', Qt::SkipEmptyParts)};
     MyApp app(service,
               checkForUpdates ? UpdateFeedSource{QUrl(QString::fromUtf8(updateFeed)),
                                                  updateKeyFromBase64(updateKey), managedProxy}
                               : UpdateFeedSource{},
-              {link,
-               startHidden,
-               {policies.boolean(QStringLiteral("KeepRunningInTray")),
-                policies.boolean(QStringLiteral("StartAtLogin"))}});
+              start);
     forgetEngineSwitches();
     QObject::connect(&instance, &SingleInstance::showRequested, &instance,
                      [&app] { app.showWindow(); });

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+
 const QList<PolicyDefinition> &policyDefinitions()
 {
     static const QList<PolicyDefinition> definitions = {
@@ -30,6 +32,10 @@ const QList<PolicyDefinition> &policyDefinitions()
          QStringLiteral("the configuration script of ProxyMode pac_script")},
         {QStringLiteral("ProxyBypassList"), PolicyType::HostList,
          QStringLiteral("the hosts that do not go through the proxy of ProxyServer")},
+        {QStringLiteral("DownloadDirectory"), PolicyType::Folder,
+         QStringLiteral("the folder downloads go to, in place of the user's Downloads")},
+        {QStringLiteral("SpellingLanguages"), PolicyType::LanguageList,
+         QStringLiteral("the dictionaries the spelling is checked in")},
     };
     return definitions;
 }
@@ -112,6 +118,38 @@ std::optional<QString> addressOf(const QVariant &value)
     return written;
 }
 
+// A folder as an administrator writes it for every user: absolute (/srv/downloads, C:\Downloads,
+// \\server\share), or in the user's home (~/Downloads); no line break or other control
+// character.
+std::optional<QString> folderOf(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString folder = value.toString();
+    static const QRegularExpression absolute(
+        QStringLiteral("^(/|~/|~$|[A-Za-z]:[\\\\/]|\\\\\\\\[^\\\\/])"));
+    if (!absolute.match(folder).hasMatch() ||
+        std::any_of(folder.cbegin(), folder.cend(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return std::nullopt;
+    return folder;
+}
+
+std::optional<QString> languageListOf(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    static const QRegularExpression language(QStringLiteral("^[a-z]{2,3}(-[A-Z]{2})?$"));
+    QStringList languages;
+    for (const QString &entry : value.toString().split(u',')) {
+        const QString trimmed = entry.trimmed();
+        if (!language.match(trimmed).hasMatch())
+            return std::nullopt;
+        languages << trimmed;
+    }
+    return languages.join(u',');
+}
+
 } // namespace
 
 void ManagedPolicies::take(const QVariantHash &values, const QString &origin, QStringList *ignored)
@@ -149,6 +187,14 @@ void ManagedPolicies::take(const QVariantHash &values, const QString &origin, QS
         case PolicyType::Address:
             if (const std::optional<QString> address = addressOf(values.value(name)))
                 taken = *address;
+            break;
+        case PolicyType::Folder:
+            if (const std::optional<QString> folder = folderOf(values.value(name)))
+                taken = *folder;
+            break;
+        case PolicyType::LanguageList:
+            if (const std::optional<QString> languages = languageListOf(values.value(name)))
+                taken = *languages;
             break;
         }
         if (!taken.isValid()) {

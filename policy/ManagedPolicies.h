@@ -19,12 +19,14 @@ enum class PolicyType {
     Choice,   // one of the definition's choices
     Server,   // a server name or address with its port: proxy.corp.example:3128
     Address,  // an http, https or file address, as written (no space, nothing to encode)
+    Folder,   // an absolute path, or one in the user's home ("~/Downloads")
+    LanguageList, // comma-separated dictionary names: "de-DE,en-US"
 };
 
 struct PolicyDefinition {
     QString name;
     PolicyType type;
-    QString meaning;     // for tarnwell --policies
+    QString meaning;          // for tarnwell --policies
     QStringList choices = {}; // of a Choice
 };
 

@@ -72,6 +72,11 @@ void ManagedPoliciesTest::values_data()
                                     << "ProxyServer = proxy.corp.example:3128 (file)" << none;
     QTest::newRow("a proxy without its port")
         << "ProxyServer" << QVariant(u"proxy.corp.example"_s) << "" << none;
+    QTest::newRow("a proxy on port 1")
+        << "ProxyServer" << QVariant(u"10.0.0.9:1"_s) << "ProxyServer = 10.0.0.9:1 (file)" << none;
+    QTest::newRow("a proxy on the highest port") << "ProxyServer" << QVariant(u"proxy:65535"_s)
+                                                 << "ProxyServer = proxy:65535 (file)" << none;
+    QTest::newRow("a proxy on port 0") << "ProxyServer" << QVariant(u"proxy:0"_s) << "" << none;
     QTest::newRow("a proxy's port out of range")
         << "ProxyServer" << QVariant(u"proxy.corp.example:65536"_s) << "" << none;
     QTest::newRow("a rule in a proxy")
@@ -80,6 +85,28 @@ void ManagedPoliciesTest::values_data()
                               << "ProxyPacUrl = https://wpad.corp.example/p.pac (file)" << none;
     QTest::newRow("a script that is no web address")
         << "ProxyPacUrl" << QVariant(u"javascript:1"_s) << "" << none;
+    QTest::newRow("a folder") << "DownloadDirectory" << QVariant(u"/srv/downloads/%1"_s)
+                              << "DownloadDirectory = /srv/downloads/%1 (file)" << none;
+    QTest::newRow("a folder in the user's home")
+        << "DownloadDirectory" << QVariant(u"~/Company downloads"_s)
+        << "DownloadDirectory = ~/Company downloads (file)" << none;
+    QTest::newRow("a Windows folder") << "DownloadDirectory" << QVariant(u"D:\\Downloads"_s)
+                                      << "DownloadDirectory = D:\\Downloads (file)" << none;
+    QTest::newRow("a Windows share") << "DownloadDirectory" << QVariant(u"\\\\server\\downloads"_s)
+                                     << "DownloadDirectory = \\\\server\\downloads (file)" << none;
+    QTest::newRow("a relative folder")
+        << "DownloadDirectory" << QVariant(u"Downloads"_s) << "" << none;
+    QTest::newRow("another user's home")
+        << "DownloadDirectory" << QVariant(u"~ann/Downloads"_s) << "" << none;
+    QTest::newRow("a line break in a folder")
+        << "DownloadDirectory" << QVariant(u"/srv/a\nb"_s) << "" << none;
+    QTest::newRow("dictionaries") << "SpellingLanguages" << QVariant(u"de-DE, en-GB"_s)
+                                  << "SpellingLanguages = de-DE,en-GB (file)" << none;
+    QTest::newRow("a dictionary of a language")
+        << "SpellingLanguages" << QVariant(u"fr"_s) << "SpellingLanguages = fr (file)" << none;
+    QTest::newRow("a name that is no dictionary's")
+        << "SpellingLanguages" << QVariant(u"de-DE,../../etc"_s) << "" << none;
+    QTest::newRow("no dictionary") << "SpellingLanguages" << QVariant(u""_s) << "" << none;
     QTest::newRow("a script with a switch after it")
         << "ProxyPacUrl" << QVariant(u"https://wpad.corp.example/p.pac --no-sandbox"_s) << ""
         << none;

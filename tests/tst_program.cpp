@@ -216,6 +216,10 @@ private Q_SLOTS:
     void startsAtSignIn();
     void trayChoicesSetByPolicy_data();
     void trayChoicesSetByPolicy();
+    void downloadsGoWhereThePolicySays_data();
+    void downloadsGoWhereThePolicySays();
+    void spellingInThePolicysDictionaries_data();
+    void spellingInThePolicysDictionaries();
 
 private:
     // Starts the program and waits until its start page has reported; returns the report.
@@ -1210,6 +1214,69 @@ void Program::trayChoicesSetByPolicy()
     QCOMPARE(program.state(), QProcess::Running);
     QVERIFY(clickTrayMenu(item, u"Quit"_s));
     QVERIFY(program.waitForFinished(15000));
+}
+
+// DownloadDirectory: a page's download goes to the administrator's folder, made where it is not
+// there yet; one that cannot be made leaves the user's Downloads, with a log line.
+void Program::downloadsGoWhereThePolicySays_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("folder"); // in the test's HOME
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("none: the user's Downloads") << QByteArray() << "Downloads"
+                                                << "";
+    QTest::newRow("a folder in the user's home")
+        << QByteArray(R"({"DownloadDirectory": "~/Company downloads"})") << "Company downloads"
+        << "";
+    QTest::newRow("a folder that cannot be made: the user's Downloads")
+        << QByteArray(R"({"DownloadDirectory": "/proc/tarnwell-downloads"})") << "Downloads"
+        << "Policy DownloadDirectory: /proc/tarnwell-downloads cannot be made";
+}
+
+void Program::downloadsGoWhereThePolicySays()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, folder);
+    QFETCH(QString, logged);
+    QVERIFY(file.isNull() || writePolicies(file));
+    server.route("/attachment", &TestHttpsServer::attachment);
+    startPage = u":/fixtures/download-at-start.html"_s;
+    const QString saved = home->filePath(folder + u"/report.txt"_s);
+    QString log;
+    QVERIFY(runReadingLog(u"tarnwell.warning=true"_s, 5000, &log));
+    QVERIFY2(QFile::exists(saved), qPrintable(log));
+    QVERIFY2(logged.isEmpty() ? !log.contains(u"DownloadDirectory"_s) : log.contains(logged),
+             qPrintable(log));
+}
+
+// SpellingLanguages: the spelling is checked in the administrator's dictionaries; one the
+// program does not have leaves the user's languages, with a log line naming it.
+void Program::spellingInThePolicysDictionaries_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("checkedIn");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("none: the user's") << QByteArray() << "en-US"
+                                      << "";
+    QTest::newRow("the administrator's")
+        << QByteArray(R"({"SpellingLanguages": "de-DE,fr-FR"})") << "de-DE, fr-FR"
+        << "";
+    QTest::newRow("one the program lacks: the user's")
+        << QByteArray(R"({"SpellingLanguages": "de-DE,nl-NL"})") << "en-US"
+        << "Policy SpellingLanguages names nl-NL";
+}
+
+void Program::spellingInThePolicysDictionaries()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, checkedIn);
+    QFETCH(QString, logged);
+    QVERIFY(file.isNull() || writePolicies(file));
+    QString log;
+    QVERIFY(runReadingLog(u"tarnwell.debug=true"_s, 0, &log));
+    QVERIFY2(log.contains(u"Spelling checked in "_s + checkedIn + u'\n'), qPrintable(log));
+    QVERIFY2(logged.isEmpty() ? !log.contains(u"SpellingLanguages"_s) : log.contains(logged),
+             qPrintable(log));
 }
 
 ENGINE_TEST_MAIN(Program)

@@ -13,10 +13,14 @@
 #include <QWebEngineSettings>
 
 // A named profile is stored on disk; Qt's default profile is off the record.
-EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock, QSystemTrayIcon *trayIcon)
+EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock, QSystemTrayIcon *trayIcon,
+                                               const ProfilePolicies &policies)
     : persistentProfile(productName())
     , activity(clock ? std::move(clock) : UserActivity::steadyClock())
-    , downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation), &activity,
+    , downloads(policies.downloadFolder.isEmpty()
+                    ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)
+                    : policies.downloadFolder,
+                &activity,
                 [](const QWebEngineDownloadRequest *download) {
                     const auto *page = qobject_cast<const EnginePage *>(download->page());
                     return page ? page->requesterOf(download->url()) : QUrl();
@@ -38,7 +42,7 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock, QSyste
     persistentProfile.setHttpCacheType(QWebEngineProfile::DiskHttpCache);
     // Pages get the user's languages; the program's own texts stay in its default locale.
     persistentProfile.setHttpAcceptLanguage(acceptLanguageHeader(QLocale::system().uiLanguages()));
-    Spelling::setUp(persistentProfile);
+    Spelling::setUp(persistentProfile, policies.spellingLanguages);
 
     // Where Qt's defaults differ from what a desktop web view is expected to do.
     QWebEngineSettings *settings = persistentProfile.settings();

@@ -17,10 +17,16 @@
 class EngineWebView;
 class QSystemTrayIcon;
 
+// What the administrator's policies set of the profile; empty: the user's own.
+struct ProfilePolicies {
+    QString downloadFolder;        // in place of the user's Downloads folder
+    QStringList spellingLanguages; // the dictionaries the spelling is checked in
+};
+
 // Web views on Qt WebEngine, all on one persistent profile: cookies, local storage and cache
 // are kept on disk under the user's application data and cache folders, and beside them the
 // zoom per site and the answers to the sites' permission requests; downloads go to the user's
-// Downloads folder, notifications to the desktop's.
+// Downloads folder (or the administrator's), notifications to the desktop's.
 class EngineWebViewComponent : public WebViewComponent {
 public:
     // `clock`: the time the rules of downloads and of what goes to the system go by; the
@@ -28,7 +34,8 @@ public:
     // through which the notifications show where they go through the tray (Windows); they make
     // an icon of their own where none is given.
     explicit EngineWebViewComponent(UserActivity::Clock clock = {},
-                                    QSystemTrayIcon *trayIcon = nullptr);
+                                    QSystemTrayIcon *trayIcon = nullptr,
+                                    const ProfilePolicies &policies = {});
 
     QWebEngineProfile &profile() { return persistentProfile; }
     // The zoom per site of all views, kept between runs.

@@ -13,6 +13,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 namespace {
 
 // The engine's variable for the folder of its dictionaries, and their files' names.
@@ -59,14 +61,25 @@ void Spelling::useProgramDictionaries()
     qputenv(dictionariesVariable, QFile::encodeName(programDictionaries().absolutePath()));
 }
 
-void Spelling::setUp(QWebEngineProfile &profile)
+void Spelling::setUp(QWebEngineProfile &profile, const QStringList &managedLanguages)
 {
     QStringList dictionaries;
     const QFileInfoList files =
         programDictionaries().entryInfoList({dictionaryFiles}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files)
         dictionaries.append(file.completeBaseName());
-    const QStringList languages = spellingLanguages(QLocale::system().uiLanguages(), dictionaries);
+    const auto missing =
+        std::find_if(managedLanguages.cbegin(), managedLanguages.cend(),
+                     [&](const QString &language) { return !dictionaries.contains(language); });
+    if (missing != managedLanguages.cend())
+        qCWarning(tarnwellLog,
+                  "Policy SpellingLanguages names %s, which has no dictionary here; "
+                  "ignored",
+                  qUtf8Printable(*missing));
+    const QStringList languages =
+        !managedLanguages.isEmpty() && missing == managedLanguages.cend()
+            ? managedLanguages
+            : spellingLanguages(QLocale::system().uiLanguages(), dictionaries);
     profile.setSpellCheckLanguages(languages);
     profile.setSpellCheckEnabled(!languages.isEmpty());
     if (languages.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QMenu;
 class QWebEngineProfile;
@@ -13,8 +14,10 @@ namespace Spelling {
 // Points the engine at the program's own dictionaries; before the engine starts.
 void useProgramDictionaries();
 
-// Turns the checking on for the profile, in the languages the program has dictionaries for.
-void setUp(QWebEngineProfile &profile);
+// Turns the checking on for the profile, in the languages the program has dictionaries for:
+// the administrator's `managedLanguages` where it has a dictionary for each (else they are
+// ignored, with a log line), the user's otherwise.
+void setUp(QWebEngineProfile &profile, const QStringList &managedLanguages = {});
 
 // "Add to dictionary" for the misspelled word under the pointer, after the suggestions that
 // lead the view's standard context menu; nothing where the menu is not on such a word.
