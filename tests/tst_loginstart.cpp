@@ -79,6 +79,8 @@ void LoginStartTest::autostartEntryAsTheDesktopReadsIt_data()
     QTest::newRow("the argument in another group only")
         << head + "\n[Desktop Action x]\nExec=/usr/bin/tarnwell --hidden\n"
         << LoginStart{true, false};
+    QTest::newRow("a line before the first group counts for none")
+        << "Hidden=true\n" + head + "\n" << LoginStart{true, false};
     QTest::newRow("no Exec: the desktop starts nothing")
         << QByteArray("[Desktop Entry]\n") << LoginStart{};
 }
