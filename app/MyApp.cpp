@@ -1,5 +1,7 @@
 #include "app/MyApp.h"
 
+#include "app/UpdateInstall.h"
+
 #include "core/Logging.h"
 #include "core/ProductName.h"
 #include "policy/EngineEnvironment.h"
@@ -108,19 +110,67 @@ void MyApp::checkForUpdates(const UpdateFeedSource &feed)
     updates.emplace(feed.address, feed.publicKey,
                     QVersionNumber::fromString(QCoreApplication::applicationVersion()),
                     StateFile::pathFor(QStringLiteral("update.json")));
-    if (feed.proxy)
+    if (feed.proxy) {
         updates->useProxy(*feed.proxy);
+        updateProxy = networkProxyFor(*feed.proxy);
+    }
     // A little while after the first page has loaded, so that the start is not slowed.
     QObject::connect(&page, &WebViewPage::pageLoaded, &*updates, &UpdateFeedCheck::start,
                      Qt::SingleShotConnection);
     QObject::connect(&*updates, &UpdateFeedCheck::available, &page,
                      [this](const AvailableUpdate &update) {
+                         std::function<void()> install;
+                         if (programInstallsUpdates && update.installer)
+                             install = [this, update] { installUpdate(update); };
                          page.announceUpdate(
                              update.version.toString(),
                              // The user's own click hands the page to the system's browser.
                              [address = update.page] { QDesktopServices::openUrl(address); },
-                             [this, version = update.version] { updates->skip(version); });
+                             [this, version = update.version] { updates->skip(version); }, install);
                      });
+}
+
+void MyApp::installUpdate(const AvailableUpdate &update)
+{
+    const QString version = update.version.toString();
+    if (!installerDownload) {
+        installerDownload.emplace(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                                      QStringLiteral("/update"),
+                                  updateProxy);
+        QObject::connect(
+            &*installerDownload, &UpdateDownload::progress, &page, [this, version](int percent) {
+                page.showUpdateStatus(QCoreApplication::translate("MyApp", "Downloading %1 %2: %3%")
+                                          .arg(productName(), version)
+                                          .arg(percent),
+                                      true);
+            });
+        QObject::connect(&*installerDownload, &UpdateDownload::failed, &page,
+                         [this, version](const QString &why) {
+                             qCWarning(tarnwellLog).noquote()
+                                 << "The update's installer was not kept:" << why;
+                             page.showUpdateStatus(QCoreApplication::translate(
+                                                       "MyApp", "%1 %2 could not be downloaded: %3")
+                                                       .arg(productName(), version, why),
+                                                   false);
+                         });
+        QObject::connect(&*installerDownload, &UpdateDownload::ready, &page,
+                         [this, version](const QString &file) {
+                             checkedInstaller = file;
+                             page.showUpdateStatus(
+                                 QCoreApplication::translate(
+                                     "MyApp", "%1 %2 is installed once the window closes")
+                                     .arg(productName(), version),
+                                 true);
+                             // The pages are asked, as at the close box; the installer starts
+                             // as the program ends.
+                             page.close();
+                         });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &page, [this] {
+            if (!checkedInstaller.isEmpty())
+                startInstaller(checkedInstaller);
+        });
+    }
+    installerDownload->start(*update.installer);
 }
 
 void MyApp::showWindow()

@@ -4,6 +4,7 @@
 #include "app/LauncherCount.h"
 #include "app/ProgramTray.h"
 #include "app/RememberedWindow.h"
+#include "app/UpdateDownload.h"
 #include "app/UpdateFeedCheck.h"
 #include "screen/WebViewPage.h"
 #include "webengine/EngineWebViewComponent.h"
@@ -45,6 +46,9 @@ public:
 
 private:
     void checkForUpdates(const UpdateFeedSource &feed);
+    // Fetches the update's installer, then closes the window as its close box does (the pages
+    // asked) and, as the program ends, starts the installer.
+    void installUpdate(const AvailableUpdate &update);
 
     // Members are destroyed in reverse order: the page and its view go before the profile, so
     // that the engine writes out what it keeps for the profile; the ends from outside are
@@ -59,4 +63,7 @@ private:
     RememberedWindow rememberedWindow;
     // Before the page it tells of newer versions in: only where the program has a feed.
     std::optional<UpdateFeedCheck> updates;
+    std::optional<QNetworkProxy> updateProxy;
+    std::optional<UpdateDownload> installerDownload;
+    QString checkedInstaller; // started as the program ends
 };

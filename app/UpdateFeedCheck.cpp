@@ -73,22 +73,25 @@ UpdateFeedCheck::UpdateFeedCheck(QUrl feed, QByteArray publicKey, QVersionNumber
 {
 }
 
-void UpdateFeedCheck::useProxy(const ProxySettings &managed)
+std::optional<QNetworkProxy> networkProxyFor(const ProxySettings &managed)
 {
     switch (managed.mode) {
     case ProxySettings::Mode::Direct:
-        managedProxy = QNetworkProxy(QNetworkProxy::NoProxy);
-        break;
+        return QNetworkProxy(QNetworkProxy::NoProxy);
     case ProxySettings::Mode::Manual:
-        managedProxy = QNetworkProxy(QNetworkProxy::HttpProxy, managed.https.host,
-                                     quint16(managed.https.port));
-        break;
+        return QNetworkProxy(QNetworkProxy::HttpProxy, managed.https.host,
+                             quint16(managed.https.port));
     case ProxySettings::Mode::Unset:
     case ProxySettings::Mode::None:
     case ProxySettings::Mode::Automatic:
-        managedProxy.reset();
         break;
     }
+    return std::nullopt;
+}
+
+void UpdateFeedCheck::useProxy(const ProxySettings &managed)
+{
+    managedProxy = networkProxyFor(managed);
 }
 
 void UpdateFeedCheck::start()

@@ -27,6 +27,10 @@ struct UpdateFeedSource {
     std::optional<ProxySettings> proxy; // the administrator's, in place of the system's
 };
 
+// The proxy the update's fetches take for the administrator's settings: none (direct) or a
+// server; nothing (the system's) for the rest, as Qt cannot run a configuration script.
+std::optional<QNetworkProxy> networkProxyFor(const ProxySettings &managed);
+
 // Word of a newer version: fetches the update feed and its signature (the feed's address with
 // ".sig") through the system's proxy, a little while after start() and then once a day while
 // the program runs, and tells of a newer version when the feed is believed (judgeUpdateFeed)

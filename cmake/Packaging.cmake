@@ -60,9 +60,11 @@ if(WIN32)
     # The handler of the service's links (tarnwell:), for the user or the machine as the
     # program is installed (SHCTX), starting the installed program with the link. The
     # uninstaller takes it away, the user's start at sign-in, and the key of the install folder
-    # with its parent, the
-    # vendor's key, which it would leave (that one only where nothing else is in it). A double
-    # quote is written \\\" here, as CPack writes the value into its configuration as it is.
+    # with its parent, the vendor's key, which it would leave (that one only where nothing else
+    # is in it). Started by the program for an update (its command line ends in /RESTART), the
+    # installer starts the program again once done, through Explorer: as the user, not with the
+    # installer's rights; an administrator's silent install starts nothing. A double quote is
+    # written \\\" here, as CPack writes the value into its configuration as it is.
     set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Tarnwell")
     set(link_key "Software\\\\Classes\\\\tarnwell")
     set(installed_program "$INSTDIR\\\\bin\\\\tarnwell.exe")
@@ -72,7 +74,10 @@ if(WIN32)
     set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "WriteRegStr SHCTX '${link_key}' '' 'URL:Tarnwell'
   WriteRegStr SHCTX '${link_key}' 'URL Protocol' ''
   WriteRegStr SHCTX '${link_key}\\\\DefaultIcon' '' '\\\"${installed_program}\\\",0'
-  WriteRegStr SHCTX '${link_key}\\\\shell\\\\open\\\\command' '' '\\\"${installed_program}\\\" \\\"%1\\\"'")
+  WriteRegStr SHCTX '${link_key}\\\\shell\\\\open\\\\command' '' '\\\"${installed_program}\\\" \\\"%1\\\"'
+  StrCpy $R0 $CMDLINE '' -9
+  StrCmp $R0 ' /RESTART' 0 +2
+  Exec '\\\"$WINDIR\\\\explorer.exe\\\" \\\"${installed_program}\\\"'")
     set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey SHCTX '${link_key}'
   DeleteRegKey SHCTX '${vendor_key}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}'
   DeleteRegKey /ifempty SHCTX '${vendor_key}'

@@ -48,6 +48,32 @@ QByteArray updateKeyFromBase64(const QByteArray &text)
     return strictBase64(text, crypto_sign_PUBLICKEYBYTES).value_or(QByteArray());
 }
 
+namespace {
+
+// The installer of the feed's "windows" object; why not, where it names none that fits.
+std::optional<UpdateInstaller> installerOf(const QJsonObject &feed, QString *refusal)
+{
+    const QJsonValue windows = feed.value(u"windows");
+    if (windows.isUndefined())
+        return std::nullopt;
+    const QJsonObject named = windows.toObject();
+    const QUrl address(named.value(u"installer").toString(), QUrl::StrictMode);
+    const double size = named.value(u"size").toDouble(-1);
+    const QString sha256 = named.value(u"sha256").toString();
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{64}$"));
+    if (!address.isValid() || address.scheme() != u"https" || address.host().isEmpty())
+        *refusal = QStringLiteral("the installer's address is no https address");
+    else if (size <= 0 || size > double(largestUpdateInstaller) || size != double(qint64(size)))
+        *refusal = QStringLiteral("the installer's size is not a size up to 1 GiB");
+    else if (!hex.match(sha256).hasMatch())
+        *refusal = QStringLiteral("the installer's SHA-256 is not 64 hex digits");
+    else
+        return UpdateInstaller{address, qint64(size), QByteArray::fromHex(sha256.toLatin1())};
+    return std::nullopt;
+}
+
+} // namespace
+
 UpdateFeedVerdict judgeUpdateFeed(const UpdateFeedFacts &facts)
 {
     if (facts.document.size() > largestUpdateFeed ||
@@ -79,7 +105,10 @@ UpdateFeedVerdict judgeUpdateFeed(const UpdateFeedFacts &facts)
     if (version.normalized() <= facts.ownVersion.normalized())
         return refused(QStringLiteral("the feed's version %1 is not newer than %2")
                            .arg(version.toString(), facts.ownVersion.toString()));
-    return {AvailableUpdate{version, published.toUTC(), page}, QString()};
+    QString installerRefusal;
+    const std::optional<UpdateInstaller> installer = installerOf(feed, &installerRefusal);
+    return {AvailableUpdate{version, published.toUTC(), page, installer}, QString(),
+            installerRefusal};
 }
 
 bool announcesUpdate(const AvailableUpdate &update, const QVersionNumber &skipped)

@@ -16,11 +16,25 @@
 inline constexpr qint64 largestUpdateFeed = 64 * 1024;
 inline constexpr qint64 largestUpdateFeedSignature = 1024;
 
+// The most an installer named by a feed may be.
+inline constexpr qint64 largestUpdateInstaller = qint64(1) << 30;
+
+// The Windows installer of a newer version, as the signed feed names it: {"windows":
+// {"installer": "https://...", "size": 123456789, "sha256": "<64 hex digits>"}}.
+struct UpdateInstaller {
+    QUrl address; // https
+    qint64 size = 0;
+    QByteArray sha256; // the 32 bytes
+
+    friend bool operator==(const UpdateInstaller &, const UpdateInstaller &) = default;
+};
+
 // A newer version the feed told of, believed.
 struct AvailableUpdate {
     QVersionNumber version;
     QDateTime published;
     QUrl page; // where the user downloads it, in the system's browser
+    std::optional<UpdateInstaller> installer = {}; // where the feed names one that fits
 
     friend bool operator==(const AvailableUpdate &, const AvailableUpdate &) = default;
 };
@@ -37,11 +51,14 @@ struct UpdateFeedFacts {
 struct UpdateFeedVerdict {
     std::optional<AvailableUpdate> update; // believed; else nothing is shown
     QString refusal;                       // why not, for the log
+    QString installerRefusal = {}; // why a believed feed's installer is not offered, for the log
 };
 
 // The feed is believed only when its signature verifies with the program's key, its version is
 // newer than the program's own (compared as numbers), its page is https, and it was published
-// no earlier than the last one believed, so that an older feed cannot be played again.
+// no earlier than the last one believed, so that an older feed cannot be played again. Its
+// installer is offered where its address is https, its size above 0 and at most
+// largestUpdateInstaller, and its SHA-256 64 hex digits; the version is told of either way.
 UpdateFeedVerdict judgeUpdateFeed(const UpdateFeedFacts &facts);
 
 // Whether a believed update is shown: not when the user put it away for that version or a

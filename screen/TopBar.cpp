@@ -179,18 +179,17 @@ void TopBar::describeSite(const QString &foreignSite, std::function<void()> retu
     keepEveryItemShown();
 }
 
-void TopBar::describeUpdate(const QString &version, std::function<void()> downloadAction,
-                            std::function<void()> putAwayAction)
+void TopBar::describeUpdate(const UpdateNotice &notice)
 {
-    if (version.isEmpty()) {
+    if (notice.version.isEmpty()) {
         // Taken away from a click of its own button, too: the actions go once that has ended.
-        for (QAction *action : {updateSpace, update, download, putAway}) {
+        for (QAction *action : {updateSpace, update, install, download, putAway}) {
             if (action) {
                 action->setVisible(false);
                 action->deleteLater();
             }
         }
-        updateSpace = update = download = putAway = nullptr;
+        updateSpace = update = install = download = putAway = nullptr;
         keepEveryItemShown();
         return;
     }
@@ -198,27 +197,36 @@ void TopBar::describeUpdate(const QString &version, std::function<void()> downlo
         auto *space = new QWidget(this);
         space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         updateSpace = addWidget(space);
-        auto *notice = new QLabel(this);
-        notice->setTextFormat(Qt::PlainText);
-        QPalette palette = notice->palette();
+        auto *label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);
+        QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, Qt::white);
-        notice->setPalette(palette);
-        notice->setForegroundRole(QPalette::WindowText);
-        notice->setContentsMargins(12, 0, 8, 0);
-        update = addWidget(notice);
+        label->setPalette(palette);
+        label->setForegroundRole(QPalette::WindowText);
+        label->setContentsMargins(12, 0, 8, 0);
+        update = addWidget(label);
+        install = addAction(tr("Install update"));
         download = addAction(tr("Download"));
         putAway = addAction(tr("Skip this version"));
-        for (QAction *action : {download, putAway})
+        for (QAction *action : {install, download, putAway})
             styleButton(action)->setStyleSheet(QString::fromLatin1(returnButtonStyle) +
                                                QString::fromLatin1(updateButtonGap));
     }
-    updateNotice()->setText(tr("%1 %2 is available").arg(productName(), version));
-    download->disconnect(this);
-    connect(download, &QAction::triggered, this,
-            [downloadAction = std::move(downloadAction)] { downloadAction(); });
-    putAway->disconnect(this);
-    connect(putAway, &QAction::triggered, this,
-            [putAwayAction = std::move(putAwayAction)] { putAwayAction(); });
+    updateNotice()->setText(notice.status.isEmpty()
+                                ? tr("%1 %2 is available").arg(productName(), notice.version)
+                                : notice.status);
+    const auto run = [this](QAction *action, const std::function<void()> &handler) {
+        action->disconnect(this);
+        connect(action, &QAction::triggered, this, [handler] {
+            if (handler)
+                handler();
+        });
+    };
+    install->setVisible(bool(notice.install));
+    install->setEnabled(!notice.installing);
+    run(install, notice.install);
+    run(download, notice.download);
+    run(putAway, notice.putAway);
     keepEveryItemShown();
 }
 
@@ -242,6 +250,11 @@ void TopBar::keepEveryItemShown()
 QLabel *TopBar::updateNotice() const
 {
     return update ? static_cast<QLabel *>(widgetForAction(update)) : nullptr;
+}
+
+QWidget *TopBar::installButton() const
+{
+    return install && install->isVisible() ? widgetForAction(install) : nullptr;
 }
 
 QWidget *TopBar::downloadButton() const

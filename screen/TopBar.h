@@ -1,12 +1,24 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <QToolBar>
 
 #include <functional>
 
 class QAction;
 class QLabel;
+
+// A newer version of the program, as the bar tells of it.
+struct UpdateNotice {
+    QString version; // empty: none told of
+    // In place of "is available": how the installer's download goes, or why it failed.
+    QString status;
+    bool installing = false; // the installer is on its way: "Install update" waits
+    std::function<void()> download;
+    std::function<void()> putAway;
+    std::function<void()> install; // empty where the program does not install updates itself
+};
 
 // The branded bar across the top of the screen: background colour, the back button in the
 // leading slot while the history allows a step back, then the logo and the name. It is
@@ -37,10 +49,10 @@ public:
     // and what the way back to the service does.
     void describeSite(const QString &foreignSite, std::function<void()> returnAction);
 
-    // A newer version of the program, told of at the bar's end: "Tarnwell 1.4.0 is available",
-    // a button that downloads it and one that puts it away. An empty version takes it away.
-    void describeUpdate(const QString &version, std::function<void()> downloadAction,
-                        std::function<void()> putAwayAction);
+    // A newer version of the program, told of at the bar's end: "Tarnwell 1.4.0 is available"
+    // (or how its installer's download goes), a button that installs it where offered, one that
+    // downloads it and one that puts it away. An empty version takes it away.
+    void describeUpdate(const UpdateNotice &notice);
 
     // The back button, while it is shown.
     QWidget *backButton() const;
@@ -49,6 +61,7 @@ public:
     QWidget *returnButton() const;
     // The newer version's notice and its buttons, while they are shown.
     QLabel *updateNotice() const;
+    QWidget *installButton() const;
     QWidget *downloadButton() const;
     QWidget *putAwayButton() const;
 
@@ -68,6 +81,7 @@ private:
     // Present exactly while a newer version is told of; the space before it holds it at the end.
     QAction *updateSpace = nullptr;
     QAction *update = nullptr;
+    QAction *install = nullptr;
     QAction *download = nullptr;
     QAction *putAway = nullptr;
 };

@@ -83,17 +83,25 @@ void WebViewPage::handleReturnToService()
 }
 
 void WebViewPage::announceUpdate(const QString &version, std::function<void()> download,
-                                 std::function<void()> putAway)
+                                 std::function<void()> putAway, std::function<void()> install)
 {
-    state.announcedVersion = version;
-    state.downloadUpdate = std::move(download);
-    state.putUpdateAway = std::move(putAway);
+    state.update = {version,           {}, false, std::move(download), std::move(putAway),
+                    std::move(install)};
+    rebuild();
+}
+
+void WebViewPage::showUpdateStatus(const QString &status, bool installing)
+{
+    if (state.update.version.isEmpty())
+        return;
+    state.update.status = status;
+    state.update.installing = installing;
     rebuild();
 }
 
 void WebViewPage::handleUpdatePutAway()
 {
-    const std::function<void()> putAway = std::move(state.putUpdateAway);
+    const std::function<void()> putAway = std::move(state.update.putAway);
     announceUpdate({}, {}, {});
     if (putAway)
         putAway();
@@ -147,13 +155,9 @@ void WebViewPage::describe()
     // the page.
     topBar->describe(state.canGoBack, [this] { handleBackPressed(); });
     topBar->describeSite(state.foreignSite, [this] { handleReturnToService(); });
-    topBar->describeUpdate(
-        state.announcedVersion,
-        [this] {
-            if (state.downloadUpdate)
-                state.downloadUpdate();
-        },
-        [this] { handleUpdatePutAway(); });
+    UpdateNotice notice = state.update;
+    notice.putAway = [this] { handleUpdatePutAway(); };
+    topBar->describeUpdate(notice);
     setWindowTitle(state.foreignSite.isEmpty()
                        ? productName()
                        : tr("%1 - %2").arg(state.foreignSite, productName()));

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "screen/TopBar.h"
 #include "screen/WebView.h"
 
 #include <QMainWindow>
 
 #include <functional>
 
-class TopBar;
 
 // The one screen, a window of its own: the top bar over the web view. It keeps whether the web
 // view's history allows a step back, which the bar shows as its back button, and which other
@@ -26,10 +26,14 @@ public:
     void handleReturnToService();
     // Tells of a newer version of the program in the bar until the user puts it away there:
     // `download` hands its page to the system's browser, `putAway` keeps it from being told of
-    // again. An empty version takes the notice away.
+    // again, `install` (where given) fetches and installs it. An empty version takes the notice
+    // away.
     void announceUpdate(const QString &version, std::function<void()> download,
-                        std::function<void()> putAway);
-    QString announcedVersion() const { return state.announcedVersion; }
+                        std::function<void()> putAway, std::function<void()> install = {});
+    // How the installer's download goes, or why it failed, in place of the notice's text;
+    // `installing`: "Install update" waits meanwhile.
+    void showUpdateStatus(const QString &status, bool installing);
+    QString announcedVersion() const { return state.update.version; }
 
 Q_SIGNALS:
     // The screen was described anew from its state.
@@ -59,9 +63,7 @@ private:
         bool canGoBack = false;                     // the bar shows its back button
         bool historyAllowsBack = false; // as the view last told, also under an error page
         QString foreignSite;
-        QString announcedVersion;
-        std::function<void()> downloadUpdate;
-        std::function<void()> putUpdateAway;
+        UpdateNotice update;
     };
     State state;
     TopBar *topBar;

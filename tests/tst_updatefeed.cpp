@@ -29,6 +29,8 @@ private Q_SLOTS:
     void believesAFeedSignedWithOpenssl();
     void judges_data();
     void judges();
+    void installerOfTheFeed_data();
+    void installerOfTheFeed();
     void putAwayUntilTheNextVersion_data();
     void putAwayUntilTheNextVersion();
     void keyFromBase64_data();
@@ -51,8 +53,8 @@ void UpdateFeedTest::believesAFeedSignedWithOpenssl()
     // A key cut short verifies nothing, nor one a byte too long whose first 32 are right.
     QVERIFY(!judgeUpdateFeed({opensslFeed, opensslSignature, publicKey.left(31), ownVersion, {}})
                  .update);
-    QVERIFY(!judgeUpdateFeed({opensslFeed, opensslSignature, publicKey + 'x', ownVersion, {}})
-                 .update);
+    QVERIFY(
+        !judgeUpdateFeed({opensslFeed, opensslSignature, publicKey + 'x', ownVersion, {}}).update);
 }
 
 void UpdateFeedTest::judges_data()
@@ -164,6 +166,60 @@ void UpdateFeedTest::judges()
     QCOMPARE(verdict.update->published.date(), QDate(2026, 12, 20));
     QCOMPARE(verdict.update->published.time().hour(), 0);
     QVERIFY(verdict.update->page.scheme() == u"https");
+}
+
+// The Windows installer a believed feed names: offered only as an https address with a size up
+// to the limit and a SHA-256; the version is told of either way.
+void UpdateFeedTest::installerOfTheFeed_data()
+{
+    QTest::addColumn<QByteArray>("windows"); // the feed's "windows" value; empty: none
+    QTest::addColumn<qint64>("size");        // of the installer offered; 0: none
+    QTest::addColumn<QString>("refusal");    // part of why none is offered
+    if (!key)
+        key.emplace();
+    const QByteArray hash = QByteArray(64, 'a');
+    const auto installer = [&](const QByteArray &address, const QByteArray &size,
+                               const QByteArray &sha256) {
+        return R"({"installer": ")" + address + R"(", "size": )" + size + R"(, "sha256": ")" +
+               sha256 + R"("})";
+    };
+    const QByteArray https = "https://tarnwell.com/desktop/Tarnwell-1.4.0-win64.exe";
+    QTest::newRow("none") << QByteArray() << qint64(0) << "";
+    QTest::newRow("named") << installer(https, "123456789", hash) << qint64(123456789) << "";
+    QTest::newRow("the largest") << installer(https, "1073741824", hash) << (qint64(1) << 30) << "";
+    QTest::newRow("too large") << installer(https, "1073741825", hash) << qint64(0) << "size";
+    QTest::newRow("empty") << installer(https, "0", hash) << qint64(0) << "size";
+    QTest::newRow("a size in parts") << installer(https, "12.5", hash) << qint64(0) << "size";
+    QTest::newRow("a size as text") << installer(https, R"("12")", hash) << qint64(0) << "size";
+    QTest::newRow("over http") << installer("http://tarnwell.com/setup.exe", "12", hash)
+                               << qint64(0) << "https";
+    QTest::newRow("a hash too short")
+        << installer(https, "12", hash.left(63)) << qint64(0) << "SHA-256";
+    QTest::newRow("a hash that is no hex")
+        << installer(https, "12", QByteArray(64, 'g')) << qint64(0) << "SHA-256";
+    QTest::newRow("not an object") << QByteArray(R"("setup.exe")") << qint64(0) << "https";
+}
+
+void UpdateFeedTest::installerOfTheFeed()
+{
+    QFETCH(QByteArray, windows);
+    QFETCH(qint64, size);
+    QFETCH(QString, refusal);
+    QByteArray document = updateFeedDocument("1.4.0");
+    if (!windows.isEmpty())
+        document.replace("}", R"(, "windows": )" + windows + "}");
+    const UpdateFeedVerdict verdict =
+        judgeUpdateFeed({document, key->sign(document), key->publicKey, ownVersion, {}});
+    QVERIFY2(verdict.update, qPrintable(verdict.refusal));
+    QCOMPARE(verdict.update->installer.has_value(), size > 0);
+    QVERIFY2(refusal.isEmpty() ? verdict.installerRefusal.isEmpty()
+                               : verdict.installerRefusal.contains(refusal),
+             qPrintable(verdict.installerRefusal));
+    if (!verdict.update->installer)
+        return;
+    QCOMPARE(verdict.update->installer->size, size);
+    QCOMPARE(verdict.update->installer->address.host(), u"tarnwell.com"_s);
+    QCOMPARE(verdict.update->installer->sha256, QByteArray::fromHex(QByteArray(64, 'a')));
 }
 
 void UpdateFeedTest::putAwayUntilTheNextVersion_data()

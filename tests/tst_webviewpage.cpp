@@ -30,6 +30,7 @@ private Q_SLOTS:
     void backKeys_data();
     void backKeys();
     void newerVersionIsToldInTheBar();
+    void updateIsInstalledFromTheBar();
 };
 
 namespace {
@@ -420,4 +421,38 @@ void WebViewPageTest::newerVersionIsToldInTheBar()
     QCOMPARE(bar->updateNotice(), nullptr);
     QCOMPARE(screen.page.announcedVersion(), QString());
     QTRY_COMPARE(bar->findChildren<QToolButton *>().size(), buttons);
+}
+
+// Where the program installs its updates, the notice offers "Install update" first; while the
+// installer comes in, the notice tells how far and the button waits; a failure is told in its
+// place and the button is there again. Without an installer there is no such button.
+void WebViewPageTest::updateIsInstalledFromTheBar()
+{
+    ActiveScreen screen(false);
+    auto *bar = screen.page.findChild<TopBar *>();
+    screen.page.announceUpdate(
+        "1.4.0", [] {}, [] {});
+    QVERIFY(bar->updateNotice());
+    QCOMPARE(bar->installButton(), nullptr);
+
+    int installs = 0;
+    screen.page.announceUpdate(
+        "1.4.0", [] {}, [] {}, [&installs] { ++installs; });
+    QTRY_VERIFY(bar->installButton() && bar->installButton()->isVisible());
+    QVERIFY(bar->installButton()->geometry().right() < bar->downloadButton()->geometry().left());
+    QTest::mouseClick(bar->installButton(), Qt::LeftButton);
+    QCOMPARE(installs, 1);
+
+    screen.page.showUpdateStatus("Downloading Tarnwell 1.4.0: 45%", true);
+    QCOMPARE(bar->updateNotice()->text(), "Downloading Tarnwell 1.4.0: 45%");
+    QVERIFY(!bar->installButton()->isEnabled());
+    QTest::mouseClick(bar->installButton(), Qt::LeftButton);
+    QCOMPARE(installs, 1);
+
+    screen.page.showUpdateStatus("The update could not be downloaded: it stalled", false);
+    QCOMPARE(bar->updateNotice()->text(), "The update could not be downloaded: it stalled");
+    QVERIFY(bar->installButton()->isEnabled());
+    QVERIFY(bar->downloadButton()->isVisible());
+    QTest::mouseClick(bar->installButton(), Qt::LeftButton);
+    QCOMPARE(installs, 2);
 }

@@ -1,0 +1,136 @@
+// The installer of a newer version fetched from the tests' HTTPS server: kept only as the file
+// the feed names, and run only then (here a stand-in that records that it ran).
+#include "app/UpdateDownload.h"
+#include "app/UpdateInstall.h"
+#include "support/TestCertificates.h"
+#include "support/TestHttpsServer.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class UpdateDownloadTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void keptOnlyAsNamed_data();
+    void keptOnlyAsNamed();
+    void stalledDownloadEnds();
+
+private:
+    QTemporaryDir folder;
+    TestCertificates certificates;
+    std::optional<TestHttpsServer> server;
+};
+
+namespace {
+
+// The stand-in installer: a program that writes where the test tells it that it ran.
+QByteArray standInInstaller(const QString &marker)
+{
+    return "#!/bin/sh\necho ran > '" + marker.toUtf8() + "'\n";
+}
+
+} // namespace
+
+void UpdateDownloadTest::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    certificates = makeTestCertificates(folder.path());
+    QVERIFY(!certificates.caCertificate.isNull());
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    trusting.addCaCertificates({certificates.caCertificate});
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    server.emplace(certificates.serverCertificate, certificates.serverKey);
+    QVERIFY(server->listen());
+}
+
+// What the server sends against what the feed names: kept and run only where both agree;
+// otherwise nothing is left in the cache, and the reason is told.
+void UpdateDownloadTest::keptOnlyAsNamed_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("sizeChange");  // the size the feed names, against the file's
+    QTest::addColumn<bool>("otherHash");  // the feed names another SHA-256
+    QTest::addColumn<bool>("dropped");    // the server ends the connection half way
+    QTest::addColumn<QString>("failure"); // part of the reason; empty: kept
+    QTest::newRow("as named") << 200 << 0 << false << false << "";
+    QTest::newRow("another file") << 200 << 0 << true << false << "not the file the feed names";
+    QTest::newRow("larger than named") << 200 << -1 << false << false << "larger";
+    QTest::newRow("smaller than named") << 200 << 1 << false << false << "smaller";
+    QTest::newRow("interrupted") << 200 << 0 << false << true << "interrupted";
+    QTest::newRow("an error page") << 404 << 0 << false << false << "404";
+}
+
+void UpdateDownloadTest::keptOnlyAsNamed()
+{
+    QFETCH(int, status);
+    QFETCH(int, sizeChange);
+    QFETCH(bool, otherHash);
+    QFETCH(bool, dropped);
+    QFETCH(QString, failure);
+    const QString cache = folder.filePath(QString::fromUtf8(QTest::currentDataTag()));
+    const QString marker = folder.filePath(u"ran-"_s + QString::fromUtf8(QTest::currentDataTag()));
+    // Large enough to come in several reads.
+    const QByteArray installer = standInInstaller(marker) + "#" + QByteArray(200000, 'x') + "\n";
+    HttpResponse response{status, "application/octet-stream", {}, installer};
+    response.dropAfterHalf = dropped;
+    server->route("/setup.exe", response);
+
+    UpdateInstaller named{server->url("/setup.exe"), installer.size() + sizeChange,
+                          QCryptographicHash::hash(installer, QCryptographicHash::Sha256)};
+    if (otherHash)
+        named.sha256[0] = char(named.sha256[0] ^ 1);
+    UpdateDownload download(cache);
+    QSignalSpy ready(&download, &UpdateDownload::ready);
+    QSignalSpy failed(&download, &UpdateDownload::failed);
+    QSignalSpy progress(&download, &UpdateDownload::progress);
+    download.start(named);
+    QTRY_VERIFY_WITH_TIMEOUT(!ready.isEmpty() || !failed.isEmpty(), 15000);
+    QVERIFY(!download.isRunning());
+    if (!failure.isEmpty()) {
+        QVERIFY(ready.isEmpty());
+        QVERIFY2(failed.constFirst().constFirst().toString().contains(failure),
+                 qPrintable(failed.constFirst().constFirst().toString()));
+        QCOMPARE(QDir(cache).entryList(QDir::Files), QStringList());
+        return;
+    }
+    QVERIFY(failed.isEmpty());
+    const QString file = ready.constFirst().constFirst().toString();
+    QCOMPARE(QDir(cache).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
+    QVERIFY(file.endsWith(u".exe"_s));
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), installer);
+    QCOMPARE(progress.constFirst().constFirst().toInt(), 0);
+    QCOMPARE(progress.constLast().constFirst().toInt(), 100);
+
+    QVERIFY(startInstaller(file));
+    QTRY_VERIFY(QFile::exists(marker));
+}
+
+// A server that stops sending ends the download once the transfer timeout has passed.
+void UpdateDownloadTest::stalledDownloadEnds()
+{
+    const QString cache = folder.filePath(u"stalled"_s);
+    const QByteArray installer(4096, 'x');
+    HttpResponse response{200, "application/octet-stream", {}, installer};
+    response.stallAfterHalf = true;
+    server->route("/stalled.exe", response);
+    UpdateDownload download(cache);
+    download.transferTimeout = std::chrono::milliseconds(500);
+    QSignalSpy failed(&download, &UpdateDownload::failed);
+    download.start({server->url("/stalled.exe"), installer.size(),
+                    QCryptographicHash::hash(installer, QCryptographicHash::Sha256)});
+    QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 10000);
+    QCOMPARE(QDir(cache).entryList(QDir::Files), QStringList());
+}
+
+QTEST_GUILESS_MAIN(UpdateDownloadTest)
+#include "tst_updatedownload.moc"
