@@ -59,6 +59,7 @@ MyApp::MyApp(const QUrl &startUrl, const UpdateFeedSource &updateFeed, const Pro
     , component(UserActivity::Clock{}, tray.trayIcon(), start.profilePolicies)
     , page(component, startUrl)
     , rememberedWindow(&page, StateFile::pathFor(QStringLiteral("window.json")))
+    , automaticUpdates(start.automaticUpdates)
 {
     // Ended from outside, the program closes as from its window's close box, but asks the page
     // nothing: the profile is written out and the process exits 0.
@@ -127,6 +128,9 @@ void MyApp::checkForUpdates(const UpdateFeedSource &feed)
                              // The user's own click hands the page to the system's browser.
                              [address = update.page] { QDesktopServices::openUrl(address); },
                              [this, version = update.version] { updates->skip(version); }, install);
+                         // AutomaticUpdates: fetched without the click.
+                         if (install && automaticUpdates)
+                             install();
                      });
 }
 
@@ -134,9 +138,7 @@ void MyApp::installUpdate(const AvailableUpdate &update)
 {
     const QString version = update.version.toString();
     if (!installerDownload) {
-        installerDownload.emplace(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                                      QStringLiteral("/update"),
-                                  updateProxy);
+        installerDownload.emplace(keptInstallerFolder(), updateProxy);
         QObject::connect(
             &*installerDownload, &UpdateDownload::progress, &page, [this, version](int percent) {
                 page.showUpdateStatus(QCoreApplication::translate("MyApp", "Downloading %1 %2: %3%")
@@ -153,18 +155,27 @@ void MyApp::installUpdate(const AvailableUpdate &update)
                                                        .arg(productName(), version, why),
                                                    false);
                          });
-        QObject::connect(&*installerDownload, &UpdateDownload::ready, &page,
-                         [this, version](const QString &file) {
-                             checkedInstaller = file;
-                             page.showUpdateStatus(
-                                 QCoreApplication::translate(
-                                     "MyApp", "%1 %2 is installed once the window closes")
-                                     .arg(productName(), version),
-                                 true);
-                             // The pages are asked, as at the close box; the installer starts
-                             // as the program ends.
-                             page.close();
-                         });
+        QObject::connect(
+            &*installerDownload, &UpdateDownload::ready, &page,
+            [this, update, version](const QString &file) {
+                keepCheckedInstaller(keptInstallerRecord(), update.version,
+                                     update.installer->sha256);
+                if (automaticUpdates) {
+                    page.showUpdateStatus(
+                        QCoreApplication::translate("MyApp", "%1 %2 is installed at the next start")
+                            .arg(productName(), version),
+                        true);
+                    return;
+                }
+                checkedInstaller = file;
+                page.showUpdateStatus(QCoreApplication::translate(
+                                          "MyApp", "%1 %2 is installed once the window closes")
+                                          .arg(productName(), version),
+                                      true);
+                // The pages are asked, as at the close box; the installer starts as the
+                // program ends.
+                page.close();
+            });
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, &page, [this] {
             if (!checkedInstaller.isEmpty())
                 startInstaller(checkedInstaller);

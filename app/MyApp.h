@@ -21,6 +21,9 @@ struct ProgramStart {
     bool hidden = false;
     TrayPolicies trayPolicies;
     ProfilePolicies profilePolicies;
+    // The administrator's AutomaticUpdates: an update's installer is fetched without a click
+    // and installs at the next start (where the program installs updates itself).
+    bool automaticUpdates = false;
 };
 
 // The application root: the window with its one screen.
@@ -66,4 +69,5 @@ private:
     std::optional<QNetworkProxy> updateProxy;
     std::optional<UpdateDownload> installerDownload;
     QString checkedInstaller; // started as the program ends
+    bool automaticUpdates = false;
 };

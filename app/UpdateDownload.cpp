@@ -43,6 +43,11 @@ UpdateDownload::~UpdateDownload()
         file.remove();
 }
 
+QString UpdateDownload::installerFile(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("%1-update-setup.exe").arg(desktopEntryName()));
+}
+
 void UpdateDownload::start(const UpdateInstaller &installer)
 {
     if (reply)
@@ -51,9 +56,8 @@ void UpdateDownload::start(const UpdateInstaller &installer)
     received = 0;
     hash.reset();
     QDir().mkpath(folder);
-    // Named as Windows runs it; ".part" until it is checked.
-    file.setFileName(
-        QDir(folder).filePath(QStringLiteral("%1-update-setup.exe.part").arg(desktopEntryName())));
+    // ".part" until it is checked.
+    file.setFileName(installerFile(folder) + QStringLiteral(".part"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         Q_EMIT failed(tr("the installer cannot be written to %1").arg(folder));
         return;
@@ -109,7 +113,7 @@ void UpdateDownload::handleFinished()
     reply->deleteLater();
     reply = nullptr;
     file.close();
-    const QString checked = file.fileName().chopped(int(qstrlen(".part")));
+    const QString checked = installerFile(folder);
     QFile::remove(checked);
     if (!file.rename(checked)) {
         file.remove();

@@ -29,6 +29,9 @@ public:
                             QObject *parent = nullptr);
     ~UpdateDownload() override;
 
+    // Where the checked installer is kept in `folder`: one name, which Windows runs.
+    static QString installerFile(const QString &folder);
+
     // Fetches `installer`, unless a fetch is under way; again after a failure.
     void start(const UpdateInstaller &installer);
     bool isRunning() const { return reply != nullptr; }

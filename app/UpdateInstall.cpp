@@ -1,8 +1,13 @@
 #include "app/UpdateInstall.h"
 
 #include "core/Logging.h"
+#include "core/StateFile.h"
+#include "policy/UpdateFeed.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -39,3 +44,49 @@ bool startInstaller(const QString &file)
 }
 
 #endif
+
+QString keptInstallerFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+           QStringLiteral("/update");
+}
+
+QString keptInstallerRecord()
+{
+    return StateFile::pathFor(QStringLiteral("update-installer.json"));
+}
+
+bool keepCheckedInstaller(const QString &statePath, const QVersionNumber &version,
+                          const QByteArray &sha256)
+{
+    return StateFile(statePath).write(
+        {{QStringLiteral("version"), version.toString()},
+         {QStringLiteral("sha256"), QString::fromLatin1(sha256.toHex())}});
+}
+
+bool runsKeptInstaller(const QString &statePath, const QString &file,
+                       const QVersionNumber &ownVersion, bool automaticUpdates)
+{
+    const StateFile state(statePath);
+    const QJsonObject kept = state.read();
+    if (kept.isEmpty() && !QFile::exists(file))
+        return false;
+    QFile installer(file);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const bool stillTheCheckedFile =
+        installer.open(QIODevice::ReadOnly) && hash.addData(&installer) &&
+        hash.result().toHex() == kept.value(u"sha256").toString().toLatin1();
+    installer.close();
+    switch (decideKeptInstaller(updateVersionFrom(kept.value(u"version").toString()), ownVersion,
+                                stillTheCheckedFile, automaticUpdates)) {
+    case KeptInstaller::Run:
+        return true;
+    case KeptInstaller::Keep:
+        return false;
+    case KeptInstaller::Discard:
+        break;
+    }
+    QFile::remove(file);
+    state.write({});
+    return false;
+}

@@ -6,6 +6,8 @@
 #include "app/ProgramPolicies.h"
 #include "app/SceneGraphSetup.h"
 #include "app/SingleInstance.h"
+#include "app/UpdateDownload.h"
+#include "app/UpdateInstall.h"
 #include "core/Logging.h"
 #include "policy/LoginStart.h"
 #include "policy/ServiceLinks.h"
@@ -60,6 +62,19 @@ int main(int argc, char *argv[])
                                                                                               : 1;
     }
 
+    // AutomaticUpdates: an installer fetched and checked in an earlier run installs now, before
+    // the engine starts; it starts the program again once it is done.
+    const bool automaticUpdates =
+        programInstallsUpdates &&
+        policies.boolean(QStringLiteral("AutomaticUpdates")).value_or(false);
+    const QString keptInstaller = UpdateDownload::installerFile(keptInstallerFolder());
+    if (programInstallsUpdates &&
+        runsKeptInstaller(keptInstallerRecord(), keptInstaller,
+                          QVersionNumber::fromString(QCoreApplication::applicationVersion()),
+                          automaticUpdates) &&
+        startInstaller(keptInstaller))
+        return 0;
+
     setUpSceneGraph();
     addEngineSwitches(engineSwitchesForPolicies(policies));
     // The administrator's proxy, where one is set, in place of the desktop's.
@@ -84,6 +99,7 @@ int main(int argc, char *argv[])
     start.hidden = startHidden;
     start.trayPolicies = {policies.boolean(QStringLiteral("KeepRunningInTray")),
                           policies.boolean(QStringLiteral("StartAtLogin"))};
+    start.automaticUpdates = automaticUpdates;
     start.profilePolicies = {managedDownloadFolder(policies),
                              policies.text(QStringLiteral("SpellingLanguages"))
                                  .value_or(QString())

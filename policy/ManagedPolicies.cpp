@@ -12,6 +12,9 @@ const QList<PolicyDefinition> &policyDefinitions()
     static const QList<PolicyDefinition> definitions = {
         {QStringLiteral("UpdateCheck"), PolicyType::Boolean,
          QStringLiteral("off: no update feed is read and no update is announced")},
+        {QStringLiteral("AutomaticUpdates"), PolicyType::Boolean,
+         QStringLiteral("on (Windows): an update's installer is fetched without a click and "
+                        "installs at the next start")},
         {QStringLiteral("StartAtLogin"), PolicyType::Boolean,
          QStringLiteral("the program starts when the user signs in (on) or does not (off)")},
         {QStringLiteral("KeepRunningInTray"), PolicyType::Boolean,

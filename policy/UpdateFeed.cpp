@@ -111,6 +111,15 @@ UpdateFeedVerdict judgeUpdateFeed(const UpdateFeedFacts &facts)
             installerRefusal};
 }
 
+KeptInstaller decideKeptInstaller(const QVersionNumber &installerVersion,
+                                  const QVersionNumber &ownVersion, bool stillTheCheckedFile,
+                                  bool automaticUpdates)
+{
+    if (installerVersion.normalized() <= ownVersion.normalized() || !stillTheCheckedFile)
+        return KeptInstaller::Discard;
+    return automaticUpdates ? KeptInstaller::Run : KeptInstaller::Keep;
+}
+
 bool announcesUpdate(const AvailableUpdate &update, const QVersionNumber &skipped)
 {
     return skipped.isNull() || update.version.normalized() > skipped.normalized();

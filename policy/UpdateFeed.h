@@ -65,6 +65,15 @@ UpdateFeedVerdict judgeUpdateFeed(const UpdateFeedFacts &facts);
 // later one (`skipped`, null while none was).
 bool announcesUpdate(const AvailableUpdate &update, const QVersionNumber &skipped);
 
+// What becomes, at the start, of an installer kept from an earlier run: run where it is still
+// newer than the program, still the file that was checked, and the administrator set
+// AutomaticUpdates (else kept for the user's click); removed once the program is as new or the
+// file changed.
+enum class KeptInstaller { Run, Keep, Discard };
+KeptInstaller decideKeptInstaller(const QVersionNumber &installerVersion,
+                                  const QVersionNumber &ownVersion, bool stillTheCheckedFile,
+                                  bool automaticUpdates);
+
 // A version as the feed and the program's state write it: one to four numbers apart by dots,
 // nothing else; null where it is not one.
 QVersionNumber updateVersionFrom(const QString &text);

@@ -46,6 +46,8 @@ void ManagedPoliciesTest::values_data()
     QTest::newRow("\"false\": a string") << "UpdateCheck" << QVariant(u"false"_s) << "" << none;
     QTest::newRow("a list") << "UpdateCheck" << QVariant(QVariantList{true}) << "" << none;
     QTest::newRow("unknown name") << "UpdateChecks" << QVariant(false) << "" << none;
+    QTest::newRow("installed without a click")
+        << "AutomaticUpdates" << QVariant(true) << "AutomaticUpdates = on (file)" << none;
     QTest::newRow("servers") << "AuthServerAllowlist"
                              << QVariant(u"*.corp.example, intranet:8443"_s)
                              << "AuthServerAllowlist = *.corp.example,intranet:8443 (file)"

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void keptOnlyAsNamed_data();
     void keptOnlyAsNamed();
     void stalledDownloadEnds();
+    void keptInstallerAtTheStart_data();
+    void keptInstallerAtTheStart();
 
 private:
     QTemporaryDir folder;
@@ -130,6 +132,50 @@ void UpdateDownloadTest::stalledDownloadEnds()
                     QCryptographicHash::hash(installer, QCryptographicHash::Sha256)});
     QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 10000);
     QCOMPARE(QDir(cache).entryList(QDir::Files), QStringList());
+}
+
+// A checked installer kept for the next start: run then with AutomaticUpdates, kept for the
+// user's click without, and removed with its record once it is installed, older, or changed.
+void UpdateDownloadTest::keptInstallerAtTheStart_data()
+{
+    QTest::addColumn<QString>("version"); // recorded; empty: no record
+    QTest::addColumn<bool>("changed");    // the file changed since it was checked
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<bool>("runs");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("newer, automatic") << "1.4.0" << false << true << true << true;
+    QTest::newRow("newer, for the user's click") << "1.4.0" << false << false << false << true;
+    QTest::newRow("changed since") << "1.4.0" << true << true << false << false;
+    QTest::newRow("installed") << "1.3.2" << false << true << false << false;
+    QTest::newRow("a file without its record") << "" << false << true << false << false;
+}
+
+void UpdateDownloadTest::keptInstallerAtTheStart()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, changed);
+    QFETCH(bool, automatic);
+    QFETCH(bool, runs);
+    QFETCH(bool, kept);
+    const QString cache = folder.filePath(u"kept-"_s + QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(cache));
+    const QString file = UpdateDownload::installerFile(cache);
+    const QString state = cache + u"/update-installer.json"_s;
+    const QByteArray installer = "installer 1.4.0";
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(changed ? "installer 6.6.6" : installer);
+    written.close();
+    if (!version.isEmpty())
+        QVERIFY(
+            keepCheckedInstaller(state, QVersionNumber::fromString(version),
+                                 QCryptographicHash::hash(installer, QCryptographicHash::Sha256)));
+
+    QCOMPARE(runsKeptInstaller(state, file, QVersionNumber(1, 3, 2), automatic), runs);
+    QCOMPARE(QFile::exists(file), kept);
+    QFile record(state);
+    QCOMPARE(record.open(QIODevice::ReadOnly) && record.readAll().contains("1.4.0"),
+             kept && !version.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(UpdateDownloadTest)

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void judges();
     void installerOfTheFeed_data();
     void installerOfTheFeed();
+    void keptInstallerAtTheStart_data();
+    void keptInstallerAtTheStart();
     void putAwayUntilTheNextVersion_data();
     void putAwayUntilTheNextVersion();
     void keyFromBase64_data();
@@ -220,6 +222,34 @@ void UpdateFeedTest::installerOfTheFeed()
     QCOMPARE(verdict.update->installer->size, size);
     QCOMPARE(verdict.update->installer->address.host(), u"tarnwell.com"_s);
     QCOMPARE(verdict.update->installer->sha256, QByteArray::fromHex(QByteArray(64, 'a')));
+}
+
+void UpdateFeedTest::keptInstallerAtTheStart_data()
+{
+    QTest::addColumn<QVersionNumber>("installerVersion");
+    QTest::addColumn<bool>("stillTheCheckedFile");
+    QTest::addColumn<bool>("automaticUpdates");
+    QTest::addColumn<KeptInstaller>("decision");
+    const QVersionNumber newer(1, 4, 0);
+    QTest::newRow("newer, automatic: run") << newer << true << true << KeptInstaller::Run;
+    QTest::newRow("newer, the user's click: kept") << newer << true << false << KeptInstaller::Keep;
+    QTest::newRow("changed since: removed") << newer << false << true << KeptInstaller::Discard;
+    QTest::newRow("installed: removed") << ownVersion << true << true << KeptInstaller::Discard;
+    QTest::newRow("installed, written shorter: removed")
+        << QVersionNumber({1, 3, 2, 0}) << true << true << KeptInstaller::Discard;
+    QTest::newRow("older: removed")
+        << QVersionNumber(1, 3, 1) << true << true << KeptInstaller::Discard;
+}
+
+void UpdateFeedTest::keptInstallerAtTheStart()
+{
+    QFETCH(QVersionNumber, installerVersion);
+    QFETCH(bool, stillTheCheckedFile);
+    QFETCH(bool, automaticUpdates);
+    QFETCH(KeptInstaller, decision);
+    QCOMPARE(
+        decideKeptInstaller(installerVersion, ownVersion, stillTheCheckedFile, automaticUpdates),
+        decision);
 }
 
 void UpdateFeedTest::putAwayUntilTheNextVersion_data()
