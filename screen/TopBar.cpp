@@ -109,9 +109,10 @@ const char *const returnButtonStyle = R"(
     QToolButton:hover { background: rgba(255, 255, 255, 40); }
     QToolButton:pressed { background: rgba(255, 255, 255, 72); }
     QToolButton:focus { border: 2px solid white; }
+    QToolButton:disabled { color: rgba(255, 255, 255, 110); border-color: rgba(255, 255, 255, 110); }
 )";
 
-// The newer version's two buttons, apart.
+// The newer version's buttons, apart.
 const char *const updateButtonGap = "QToolButton { margin-left: 6px; }";
 
 } // namespace
