@@ -32,7 +32,10 @@ UpdateDownload::UpdateDownload(QString folder, std::optional<QNetworkProxy> prox
 {
     network.setProxyFactory(new InstallerProxies(std::move(proxy)));
     stall.setSingleShot(true);
-    connect(&stall, &QTimer::timeout, this, [this] { fail(tr("the download stalled")); });
+    connect(&stall, &QTimer::timeout, this, [this] {
+        fail(tr("the download was interrupted (nothing came for %1 s)")
+                 .arg(std::chrono::duration_cast<std::chrono::seconds>(transferTimeout).count()));
+    });
 }
 
 UpdateDownload::~UpdateDownload()
@@ -65,7 +68,6 @@ void UpdateDownload::start(const UpdateInstaller &installer)
     QNetworkRequest request(installer.address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(int(transferTimeout.count()));
     reply = network.get(request);
     connect(reply, &QNetworkReply::readyRead, this, &UpdateDownload::handleReadable);
     connect(reply, &QNetworkReply::finished, this, &UpdateDownload::handleFinished);

@@ -35,7 +35,8 @@ public:
     // Fetches `installer`, unless a fetch is under way; again after a failure.
     void start(const UpdateInstaller &installer);
     bool isRunning() const { return reply != nullptr; }
-    // The longest a fetch may go without a byte.
+    // The longest a fetch may go without a byte. A connection that breaks is seen at once
+    // mostly, but Qt's HTTP client sometimes asks again and then waits: this ends that too.
     std::chrono::milliseconds transferTimeout = std::chrono::seconds(30);
 
 Q_SIGNALS:

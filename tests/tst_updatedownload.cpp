@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 class UpdateDownloadTest : public QObject {
@@ -22,6 +24,9 @@ private Q_SLOTS:
     void keptOnlyAsNamed_data();
     void keptOnlyAsNamed();
     void stalledDownloadEnds();
+    void slowDownloadGoesOn();
+    void anotherTryAfterAFailure();
+    void cacheThatCannotBeWritten();
     void keptInstallerAtTheStart_data();
     void keptInstallerAtTheStart();
 
@@ -90,6 +95,8 @@ void UpdateDownloadTest::keptOnlyAsNamed()
     if (otherHash)
         named.sha256[0] = char(named.sha256[0] ^ 1);
     UpdateDownload download(cache);
+    // Shorter than the program's, so that a row ended by it is seen within the wait.
+    download.transferTimeout = std::chrono::seconds(3);
     QSignalSpy ready(&download, &UpdateDownload::ready);
     QSignalSpy failed(&download, &UpdateDownload::failed);
     QSignalSpy progress(&download, &UpdateDownload::progress);
@@ -132,6 +139,69 @@ void UpdateDownloadTest::stalledDownloadEnds()
                     QCryptographicHash::hash(installer, QCryptographicHash::Sha256)});
     QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 10000);
     QCOMPARE(QDir(cache).entryList(QDir::Files), QStringList());
+}
+
+// A download that comes in slowly, a little at a time, is not taken for a stalled one, and says
+// how far it is as it goes.
+void UpdateDownloadTest::slowDownloadGoesOn()
+{
+    const QString cache = folder.filePath(u"slow"_s);
+    const QByteArray installer(40, 'x');
+    HttpResponse response{200, "application/octet-stream", {}, installer};
+    response.trickleEveryMs = 50; // two seconds in all
+    server->route("/slow.exe", response);
+    UpdateDownload download(cache);
+    download.transferTimeout = std::chrono::milliseconds(1000);
+    QSignalSpy ready(&download, &UpdateDownload::ready);
+    QSignalSpy failed(&download, &UpdateDownload::failed);
+    QSignalSpy progress(&download, &UpdateDownload::progress);
+    download.start({server->url("/slow.exe"), installer.size(),
+                    QCryptographicHash::hash(installer, QCryptographicHash::Sha256)});
+    QTRY_VERIFY_WITH_TIMEOUT(!ready.isEmpty() || !failed.isEmpty(), 15000);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
+    QVERIFY(std::any_of(progress.cbegin(), progress.cend(), [](const QList<QVariant> &signal) {
+        const int percent = signal.constFirst().toInt();
+        return percent > 0 && percent < 100;
+    }));
+}
+
+// The same download asked again after it failed starts afresh and keeps the file as named.
+void UpdateDownloadTest::anotherTryAfterAFailure()
+{
+    const QString cache = folder.filePath(u"again"_s);
+    const QByteArray installer = "the installer";
+    HttpResponse broken{200, "application/octet-stream", {}, installer};
+    broken.dropAfterHalf = true;
+    server->route("/again.exe", broken);
+    const UpdateInstaller named{server->url("/again.exe"), installer.size(),
+                                QCryptographicHash::hash(installer, QCryptographicHash::Sha256)};
+    UpdateDownload download(cache);
+    download.transferTimeout = std::chrono::seconds(3);
+    QSignalSpy ready(&download, &UpdateDownload::ready);
+    QSignalSpy failed(&download, &UpdateDownload::failed);
+    download.start(named);
+    QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 10000);
+    server->route("/again.exe", HttpResponse{200, "application/octet-stream", {}, installer});
+    download.start(named);
+    QTRY_VERIFY_WITH_TIMEOUT(!ready.isEmpty() || failed.size() > 1, 10000);
+    QCOMPARE(failed.size(), 1);
+}
+
+// A cache the installer cannot be written to says so, and nothing is fetched.
+void UpdateDownloadTest::cacheThatCannotBeWritten()
+{
+    QFile inTheWay(folder.filePath(u"a-file"_s));
+    QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+    server->clearRequests();
+    UpdateDownload download(inTheWay.fileName() + u"/cache"_s);
+    QSignalSpy failed(&download, &UpdateDownload::failed);
+    download.start({server->url("/never.exe"), 10, QByteArray(32, 'a')});
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(failed.constFirst().constFirst().toString().contains(u"cannot be written"_s));
+    QVERIFY(!download.isRunning());
+    QTest::qWait(200);
+    QCOMPARE(server->requestCount("/never.exe"), 0);
 }
 
 // A checked installer kept for the next start: run then with AutomaticUpdates, kept for the

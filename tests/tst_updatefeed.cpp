@@ -190,6 +190,7 @@ void UpdateFeedTest::installerOfTheFeed_data()
     QTest::newRow("named") << installer(https, "123456789", hash) << qint64(123456789) << "";
     QTest::newRow("the largest") << installer(https, "1073741824", hash) << (qint64(1) << 30) << "";
     QTest::newRow("too large") << installer(https, "1073741825", hash) << qint64(0) << "size";
+    QTest::newRow("one byte") << installer(https, "1", hash) << qint64(1) << "";
     QTest::newRow("empty") << installer(https, "0", hash) << qint64(0) << "size";
     QTest::newRow("a size in parts") << installer(https, "12.5", hash) << qint64(0) << "size";
     QTest::newRow("a size as text") << installer(https, R"("12")", hash) << qint64(0) << "size";

@@ -8,6 +8,7 @@
 #include "webengine/parts/AppBadgeBridge.h"
 #include "webengine/parts/ClientCertificateQuestions.h"
 #include "webengine/parts/DialogLoop.h"
+#include "webengine/parts/EngineSecurityKeyRequest.h"
 #include "webengine/parts/PageDialogs.h"
 #include "webengine/parts/PagePermissions.h"
 #include "webengine/parts/SitePermissionAnswers.h"
@@ -59,6 +60,20 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
                 this->permissions->certificateQuestions()->select(
                     std::move(selection), view ? view->window() : nullptr, this);
             });
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    // A security key or passkey: the program's own dialog, named for the page's site; the page's
+    // next load or its end cancels what it still asks.
+    connect(this, &QWebEnginePage::webAuthUxRequested, this,
+            [this](QWebEngineWebAuthUxRequest *request) {
+                QWebEngineView *view = QWebEngineView::forPage(this);
+                auto *question = new SecurityKeyQuestion(
+                    new EngineSecurityKeyRequest(request, askerName(url())),
+                    view ? view->window() : nullptr);
+                connect(this, &QWebEnginePage::loadStarted, question,
+                        &SecurityKeyQuestion::pageWent);
+                connect(this, &QObject::destroyed, question, &SecurityKeyQuestion::pageWent);
+            });
+#endif
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
     // A page's window.close() cannot close the program's window (see CloseGuard).
