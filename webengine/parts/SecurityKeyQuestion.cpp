@@ -28,6 +28,11 @@ SecurityKeyQuestion::~SecurityKeyQuestion()
     delete shown;
 }
 
+SecurityKeyDialog *SecurityKeyQuestion::dialog() const
+{
+    return shown;
+}
+
 void SecurityKeyQuestion::pageWent()
 {
     if (!ended)

@@ -40,7 +40,7 @@ public:
 
     // The page that asked navigated or closed: the request is cancelled.
     void pageWent();
-    SecurityKeyDialog *dialog() const { return shown; }
+    SecurityKeyDialog *dialog() const;
 
 private:
     void handleChanged();
