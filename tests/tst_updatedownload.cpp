@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,7 +25,9 @@ private Q_SLOTS:
     void initTestCase();
     void keptOnlyAsNamed_data();
     void keptOnlyAsNamed();
+    void stalledDownloadEnds_data();
     void stalledDownloadEnds();
+    void goesThroughTheAdministratorsProxy();
     void slowDownloadGoesOn();
     void anotherTryAfterAFailure();
     void cacheThatCannotBeWritten();
@@ -94,6 +98,13 @@ void UpdateDownloadTest::keptOnlyAsNamed()
                           QCryptographicHash::hash(installer, QCryptographicHash::Sha256)};
     if (otherHash)
         named.sha256[0] = char(named.sha256[0] ^ 1);
+    // An installer of an earlier update left in the cache is replaced by a good one.
+    if (failure.isEmpty()) {
+        QVERIFY(QDir().mkpath(cache));
+        QFile stale(UpdateDownload::installerFile(cache));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("an older installer");
+    }
     UpdateDownload download(cache);
     // Shorter than the program's, so that a row ended by it is seen within the wait.
     download.transferTimeout = std::chrono::seconds(3);
@@ -124,13 +135,23 @@ void UpdateDownloadTest::keptOnlyAsNamed()
     QTRY_VERIFY(QFile::exists(marker));
 }
 
-// A server that stops sending ends the download once the transfer timeout has passed.
+// A server that stops sending, or never answers, ends the download once the transfer timeout
+// has passed.
+void UpdateDownloadTest::stalledDownloadEnds_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::newRow("half, then nothing") << true;
+    QTest::newRow("no answer at all") << false;
+}
+
 void UpdateDownloadTest::stalledDownloadEnds()
 {
+    QFETCH(bool, answers);
     const QString cache = folder.filePath(u"stalled"_s);
     const QByteArray installer(4096, 'x');
     HttpResponse response{200, "application/octet-stream", {}, installer};
-    response.stallAfterHalf = true;
+    response.stallAfterHalf = answers;
+    response.delayMs = answers ? 0 : 20000;
     server->route("/stalled.exe", response);
     UpdateDownload download(cache);
     download.transferTimeout = std::chrono::milliseconds(500);
@@ -139,6 +160,31 @@ void UpdateDownloadTest::stalledDownloadEnds()
                     QCryptographicHash::hash(installer, QCryptographicHash::Sha256)});
     QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 10000);
     QCOMPARE(QDir(cache).entryList(QDir::Files), QStringList());
+}
+
+// The administrator's proxy in place of the system's: asked for a tunnel to the installer's
+// host (here it refuses, and the download says so).
+void UpdateDownloadTest::goesThroughTheAdministratorsProxy()
+{
+    QTcpServer proxy;
+    QVERIFY(proxy.listen(QHostAddress::LocalHost));
+    QByteArray asked;
+    connect(&proxy, &QTcpServer::newConnection, this, [&] {
+        QTcpSocket *client = proxy.nextPendingConnection();
+        connect(client, &QTcpSocket::readyRead, client, [&asked, client] {
+            asked += client->readAll();
+            if (asked.contains("\r\n\r\n"))
+                client->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n");
+        });
+    });
+    UpdateDownload download(
+        folder.filePath(u"proxied"_s),
+        QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, proxy.serverPort()));
+    QSignalSpy failed(&download, &UpdateDownload::failed);
+    download.start({server->url("/setup.exe"), 10, QByteArray(32, 'a')});
+    QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 10000);
+    QVERIFY2(asked.startsWith("CONNECT localhost:" + QByteArray::number(server->port())),
+             asked.constData());
 }
 
 // A download that comes in slowly, a little at a time, is not taken for a stalled one, and says
