@@ -17,6 +17,8 @@ SecurityKeyDialog::SecurityKeyDialog(QWidget *parent)
     , accounts(new QListWidget(this))
 {
     setWindowTitle(tr("Security key"));
+    // Wide enough for a heading with a long site on two lines at most.
+    setMinimumWidth(440);
     auto *layout = new QVBoxLayout(this);
     for (QLabel *label : {heading, text}) {
         label->setTextFormat(Qt::PlainText);
@@ -34,6 +36,8 @@ SecurityKeyDialog::SecurityKeyDialog(QWidget *parent)
         layout->addWidget(field);
     }
     accounts->setAccessibleName(tr("Accounts"));
+    // As tall as its accounts.
+    accounts->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     connect(accounts, &QListWidget::itemSelectionChanged, this, &SecurityKeyDialog::updateAccept);
     connect(accounts, &QListWidget::itemActivated, this, &SecurityKeyDialog::handleAccept);
     layout->addWidget(accounts);
