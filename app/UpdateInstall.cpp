@@ -10,7 +10,7 @@
 #include <QStandardPaths>
 
 #ifdef Q_OS_WIN
-#include <qt_windows.h>
+#include <QtCore/qt_windows.h>
 #include <shellapi.h>
 
 // ShellExecuteEx, not CreateProcess: the installer asks for the administrator's rights in its
