@@ -22,7 +22,8 @@ inline QString hiddenStartArgument()
 }
 
 // The autostart entry that starts `program` (an absolute path), with the argument of a hidden
-// start where asked: its Exec quoted as the Desktop Entry Specification says, its TryExec the
+// start where asked: its Exec the path in double quotes where it holds a space or a shell's
+// character (", `, $ and \ escaped in them, % written %%), its TryExec the
 // program, so that the desktop skips the entry once the program is uninstalled. None for a path
 // an entry cannot hold (a line break, a control character).
 std::optional<QByteArray> autostartEntry(const QString &program, bool hidden);
