@@ -1,36 +1,19 @@
 #include "app/UpdateDownload.h"
 
+#include "app/UpdateFeedCheck.h"
 #include "core/ProductName.h"
 
 #include <QDir>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-namespace {
-
-// The proxy of every fetch: the administrator's where set, else the system's for the address.
-class InstallerProxies : public QNetworkProxyFactory {
-public:
-    explicit InstallerProxies(std::optional<QNetworkProxy> managed)
-        : managed(std::move(managed))
-    {
-    }
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
-    {
-        return managed ? QList<QNetworkProxy>{*managed} : systemProxyForQuery(query);
-    }
-
-private:
-    const std::optional<QNetworkProxy> managed;
-};
-
-} // namespace
-
 UpdateDownload::UpdateDownload(QString folder, std::optional<QNetworkProxy> proxy, QObject *parent)
     : QObject(parent)
     , folder(std::move(folder))
 {
-    network.setProxyFactory(new InstallerProxies(std::move(proxy)));
+    auto *proxies = new UpdateProxies;
+    proxies->managed = std::move(proxy);
+    network.setProxyFactory(proxies);
     stall.setSingleShot(true);
     connect(&stall, &QTimer::timeout, this, [this] {
         fail(tr("the download was interrupted (nothing came for %1 s)")

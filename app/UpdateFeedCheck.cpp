@@ -10,23 +10,6 @@
 
 namespace {
 
-// The proxy the system names for each address, as the pages' own requests go, unless the
-// administrator set one.
-class SystemProxies : public QNetworkProxyFactory {
-public:
-    explicit SystemProxies(const std::optional<QNetworkProxy> &managed)
-        : managed(managed)
-    {
-    }
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
-    {
-        return managed ? QList<QNetworkProxy>{*managed} : systemProxyForQuery(query);
-    }
-
-private:
-    const std::optional<QNetworkProxy> &managed;
-};
-
 const char tooLargeProperty[] = "tarnwellTooLarge";
 const char tooSlowProperty[] = "tarnwellTooSlow";
 
@@ -59,7 +42,7 @@ UpdateFeedCheck::UpdateFeedCheck(QUrl feed, QByteArray publicKey, QVersionNumber
     , schedule(schedule)
 {
     // Qt follows a redirect of the feed to https only (NoLessSafeRedirectPolicy).
-    network.setProxyFactory(new SystemProxies(managedProxy));
+    network.setProxyFactory(proxies);
     looks.setTimerType(Qt::VeryCoarseTimer);
     connect(&looks, &QTimer::timeout, this, &UpdateFeedCheck::handleLook);
     deadline.setSingleShot(true);
@@ -71,6 +54,11 @@ UpdateFeedCheck::UpdateFeedCheck(QUrl feed, QByteArray publicKey, QVersionNumber
     : UpdateFeedCheck(std::move(feed), std::move(publicKey), std::move(ownVersion),
                       std::move(statePath), Schedule{}, parent)
 {
+}
+
+QList<QNetworkProxy> UpdateProxies::queryProxy(const QNetworkProxyQuery &query)
+{
+    return managed ? QList<QNetworkProxy>{*managed} : systemProxyForQuery(query);
 }
 
 std::optional<QNetworkProxy> networkProxyFor(const ProxySettings &managed)
@@ -91,7 +79,7 @@ std::optional<QNetworkProxy> networkProxyFor(const ProxySettings &managed)
 
 void UpdateFeedCheck::useProxy(const ProxySettings &managed)
 {
-    managedProxy = networkProxyFor(managed);
+    proxies->managed = networkProxyFor(managed);
 }
 
 void UpdateFeedCheck::start()

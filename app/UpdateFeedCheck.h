@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QNetworkProxyFactory>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -25,6 +26,14 @@ struct UpdateFeedSource {
     QUrl address;
     QByteArray publicKey;
     std::optional<ProxySettings> proxy; // the administrator's, in place of the system's
+};
+
+// The proxy of the update's fetches, as the pages' own requests go: the administrator's where
+// set, else the one the system names for each address.
+class UpdateProxies : public QNetworkProxyFactory {
+public:
+    std::optional<QNetworkProxy> managed;
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override;
 };
 
 // The proxy the update's fetches take for the administrator's settings: none (direct) or a
@@ -89,9 +98,8 @@ private:
     QVersionNumber ownVersion;
     StateFile state;
     Schedule schedule;
-    // The proxy of each fetch: the system's, or the administrator's server (or none).
-    std::optional<QNetworkProxy> managedProxy;
     QNetworkAccessManager network;
+    UpdateProxies *proxies = new UpdateProxies; // the manager's
     QTimer looks;
     QDateTime lastCheck;
     QPointer<QNetworkReply> document;

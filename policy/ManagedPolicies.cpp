@@ -153,6 +153,33 @@ std::optional<QString> languageListOf(const QVariant &value)
     return languages.join(u',');
 }
 
+template <typename T> QVariant asPolicyValue(const std::optional<T> &value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+// The value as its policy takes it; none (invalid) where it does not fit the policy's type.
+QVariant fittingValue(const PolicyDefinition &definition, const QVariant &value)
+{
+    switch (definition.type) {
+    case PolicyType::Boolean:
+        return asPolicyValue(booleanOf(value));
+    case PolicyType::HostList:
+        return asPolicyValue(hostListOf(value));
+    case PolicyType::Choice:
+        return asPolicyValue(choiceOf(value, definition.choices));
+    case PolicyType::Server:
+        return asPolicyValue(serverOf(value));
+    case PolicyType::Address:
+        return asPolicyValue(addressOf(value));
+    case PolicyType::Folder:
+        return asPolicyValue(folderOf(value));
+    case PolicyType::LanguageList:
+        return asPolicyValue(languageListOf(value));
+    }
+    return {};
+}
+
 } // namespace
 
 void ManagedPolicies::take(const QVariantHash &values, const QString &origin, QStringList *ignored)
@@ -168,38 +195,7 @@ void ManagedPolicies::take(const QVariantHash &values, const QString &origin, QS
         }
         if (inForce.contains(name))
             continue; // an earlier source sets it
-        QVariant taken;
-        switch (definition->type) {
-        case PolicyType::Boolean:
-            if (const std::optional<bool> boolean = booleanOf(values.value(name)))
-                taken = *boolean;
-            break;
-        case PolicyType::HostList:
-            if (const std::optional<QString> hosts = hostListOf(values.value(name)))
-                taken = *hosts;
-            break;
-        case PolicyType::Choice:
-            if (const std::optional<QString> choice =
-                    choiceOf(values.value(name), definition->choices))
-                taken = *choice;
-            break;
-        case PolicyType::Server:
-            if (const std::optional<QString> server = serverOf(values.value(name)))
-                taken = *server;
-            break;
-        case PolicyType::Address:
-            if (const std::optional<QString> address = addressOf(values.value(name)))
-                taken = *address;
-            break;
-        case PolicyType::Folder:
-            if (const std::optional<QString> folder = folderOf(values.value(name)))
-                taken = *folder;
-            break;
-        case PolicyType::LanguageList:
-            if (const std::optional<QString> languages = languageListOf(values.value(name)))
-                taken = *languages;
-            break;
-        }
+        const QVariant taken = fittingValue(*definition, values.value(name));
         if (!taken.isValid()) {
             ignored->append(QStringLiteral("Policy %1 (%2) has a value it cannot take; ignored")
                                 .arg(name, origin));

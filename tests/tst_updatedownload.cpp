@@ -4,13 +4,12 @@
 #include "app/UpdateInstall.h"
 #include "support/TestCertificates.h"
 #include "support/TestHttpsServer.h"
+#include "support/TestProxy.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QSignalSpy>
 #include <QSslConfiguration>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -163,28 +162,17 @@ void UpdateDownloadTest::stalledDownloadEnds()
 }
 
 // The administrator's proxy in place of the system's: asked for a tunnel to the installer's
-// host (here it refuses, and the download says so).
+// host (here it wants a password, and the download says it failed).
 void UpdateDownloadTest::goesThroughTheAdministratorsProxy()
 {
-    QTcpServer proxy;
-    QVERIFY(proxy.listen(QHostAddress::LocalHost));
-    QByteArray asked;
-    connect(&proxy, &QTcpServer::newConnection, this, [&] {
-        QTcpSocket *client = proxy.nextPendingConnection();
-        connect(client, &QTcpSocket::readyRead, client, [&asked, client] {
-            asked += client->readAll();
-            if (asked.contains("\r\n\r\n"))
-                client->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n");
-        });
-    });
-    UpdateDownload download(
-        folder.filePath(u"proxied"_s),
-        QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, proxy.serverPort()));
+    TestProxy proxy(server->port(), "ann:right");
+    QVERIFY(proxy.listen());
+    UpdateDownload download(folder.filePath(u"proxied"_s),
+                            QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, proxy.port()));
     QSignalSpy failed(&download, &UpdateDownload::failed);
     download.start({server->url("/setup.exe"), 10, QByteArray(32, 'a')});
     QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 10000);
-    QVERIFY2(asked.startsWith("CONNECT localhost:" + QByteArray::number(server->port())),
-             asked.constData());
+    QCOMPARE(proxy.tunnelsAsked.value(0), u"localhost:%1"_s.arg(server->port()));
 }
 
 // A download that comes in slowly, a little at a time, is not taken for a stalled one, and says

@@ -23,6 +23,9 @@ void TestProxy::handle(QTcpSocket *client)
         return;
     ++requests;
     const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+    const bool tunnel = requestLine.size() >= 2 && requestLine[0] == "CONNECT";
+    if (tunnel)
+        tunnelsAsked << QString::fromLatin1(requestLine[1]);
     const bool signedIn =
         password.isEmpty() || head.contains("Proxy-Authorization: Basic " + password.toBase64());
     head.clear();
@@ -32,11 +35,10 @@ void TestProxy::handle(QTcpSocket *client)
                       "Content-Length: 0\r\n\r\n");
         return;
     }
-    if (requestLine.size() < 2 || requestLine[0] != "CONNECT") {
+    if (!tunnel) {
         client->write("HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\n\r\n");
         return;
     }
-    tunnelsAsked << QString::fromLatin1(requestLine[1]);
     client->setProperty("tunnel", true);
     auto *server = new QTcpSocket(client);
     connect(server, &QTcpSocket::connected, client,

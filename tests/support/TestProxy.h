@@ -21,7 +21,7 @@ public:
     quint16 port() const { return listener.serverPort(); }
 
     int requests = 0;         // every request, those answered 407 too
-    QStringList tunnelsAsked; // "host:port" of each CONNECT request, in order
+    QStringList tunnelsAsked; // "host:port" of each CONNECT request, in order, 407 or not
 
 private:
     void handle(QTcpSocket *client);
