@@ -1,6 +1,7 @@
 #include "app/ProgramPolicies.h"
 
 #include "core/Logging.h"
+#include "core/OutsideFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,20 +39,25 @@ ManagedPolicies readProgramPolicies([[maybe_unused]] const QString &file, QStrin
     }
 #else
     sources->append(file);
-    QFile source(file);
-    if (source.exists()) {
-        if (!source.open(QIODevice::ReadOnly)) {
-            ignored << QStringLiteral("The policies in %1 cannot be read (%2); none is in force")
-                           .arg(file, source.errorString());
-        } else {
-            QString error;
-            const QVariantHash values = policyValuesFromJson(source.readAll(), &error);
-            if (!error.isEmpty())
-                ignored << QStringLiteral("The policies in %1 are not a JSON object (%2); none is "
-                                          "in force")
-                               .arg(file, error);
-            policies.take(values, file, &ignored);
-        }
+    // A file others may change could set anything for this user: not believed. One that is
+    // no regular file of a sound size (a FIFO, a link to /dev/zero) is not read.
+    QString problem = outsideFileProblem(file);
+    if (problem.isEmpty())
+        problem = foreignWritableProblem(file);
+    const std::optional<QByteArray> json =
+        problem.isEmpty() ? readOutsideFile(file, &problem) : std::nullopt;
+    if (!problem.isEmpty()) {
+        ignored << QStringLiteral("The policies in %1 are not read, as the file %2; none is in "
+                                  "force")
+                       .arg(file, problem);
+    } else if (json) {
+        QString error;
+        const QVariantHash values = policyValuesFromJson(*json, &error);
+        if (!error.isEmpty())
+            ignored << QStringLiteral("The policies in %1 are not a JSON object (%2); none is "
+                                      "in force")
+                           .arg(file, error);
+        policies.take(values, file, &ignored);
     }
 #endif
     for (const QString &line : std::as_const(ignored))
@@ -59,9 +65,15 @@ ManagedPolicies readProgramPolicies([[maybe_unused]] const QString &file, QStrin
     return policies;
 }
 
-QString managedDownloadFolder(const ManagedPolicies &policies)
+namespace {
+
+// The folder of DownloadDirectory, "~" the user's home, made where it is not there yet; empty
+// (the user's Downloads) where the policy is unset or the folder cannot be made or is not the
+// user's.
+QString managedDownloadFolder(ManagedPolicies &policies)
 {
-    const std::optional<QString> set = policies.text(QStringLiteral("DownloadDirectory"));
+    const QString name = QStringLiteral("DownloadDirectory");
+    const std::optional<QString> set = policies.text(name);
     if (!set)
         return {};
     QString folder = *set;
@@ -69,9 +81,27 @@ QString managedDownloadFolder(const ManagedPolicies &policies)
         folder.replace(0, 1, QDir::homePath());
     folder = QDir::cleanPath(folder);
     if (!QDir().mkpath(folder)) {
-        qCWarning(tarnwellLog).noquote()
-            << "Policy DownloadDirectory:" << folder << "cannot be made; the user's Downloads";
+        policies.setNotApplied(name, folder + QStringLiteral(" cannot be made"));
+        return {};
+    }
+    // Made first by another user in a folder all share, it would be theirs to read.
+    if (const QString problem = foreignFolderProblem(folder); !problem.isEmpty()) {
+        policies.setNotApplied(name, QStringLiteral("%1 %2").arg(folder, problem));
         return {};
     }
     return folder;
+}
+
+} // namespace
+
+PoliciesInEffect decidePoliciesInEffect(ManagedPolicies &policies, const QStringList &dictionaries)
+{
+    PoliciesInEffect effect;
+    effect.engineSwitches = engineSwitchesForPolicies(policies);
+    effect.proxy = proxySettingsForPolicies(policies, outsideFileProblem);
+    effect.downloadFolder = managedDownloadFolder(policies);
+    effect.spellingLanguages = spellingLanguagesForPolicies(policies, dictionaries);
+    for (const QString &line : policies.notApplied())
+        qCWarning(tarnwellLog).noquote() << line;
+    return effect;
 }

@@ -9,7 +9,14 @@
 // ignored is logged, one line each, and `sources` names where the values were looked for.
 ManagedPolicies readProgramPolicies(const QString &file, QStringList *sources);
 
-// The folder of DownloadDirectory, "~" the user's home, made where it is not there yet; empty
-// (the user's Downloads) where the policy is unset or the folder cannot be made, which is
-// logged.
-QString managedDownloadFolder(const ManagedPolicies &policies);
+// What this run does with the policies, decided once: the run carries it out, and
+// tarnwell --policies tells it. A policy the run cannot apply (a proxy mode without its server,
+// a folder that cannot be made, a dictionary the program lacks) is marked so in `policies`, with
+// its reason, and logged once.
+struct PoliciesInEffect {
+    QStringList engineSwitches;         // single sign-on's servers
+    std::optional<ProxySettings> proxy; // in place of the desktop's
+    QString downloadFolder;             // empty: the user's Downloads
+    QStringList spellingLanguages;      // empty: the user's languages
+};
+PoliciesInEffect decidePoliciesInEffect(ManagedPolicies &policies, const QStringList &dictionaries);

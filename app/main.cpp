@@ -9,6 +9,7 @@
 #include "app/UpdateDownload.h"
 #include "app/UpdateInstall.h"
 #include "core/Logging.h"
+#include "core/OutsideFile.h"
 #include "policy/LoginStart.h"
 #include "policy/ServiceLinks.h"
 #include "policy/UpdateFeed.h"
@@ -25,21 +26,22 @@ int main(int argc, char *argv[])
 
     // The administrator's policies, read once, before anything they change starts.
     QStringList policySources;
-    const ManagedPolicies policies =
-        readProgramPolicies(QString::fromUtf8(policyFile), &policySources);
+    ManagedPolicies policies = readProgramPolicies(QString::fromUtf8(policyFile), &policySources);
+    // The program takes no arguments: the toolkit gets the program name alone, so that nothing
+    // on the command line reaches Qt or, behind --webEngineArgs, the engine. (On Windows Qt
+    // reads the real command line unless it is handed a different argv, as here.)
+    int toolkitArgc = 1;
+    char *toolkitArgv[] = {argv[0], nullptr};
     if (arguments == QStringList{QStringLiteral("--policies")}) {
+        // What the run would do with them, decided as the run decides it.
+        const QCoreApplication core(toolkitArgc, toolkitArgv);
+        decidePoliciesInEffect(policies, Spelling::programDictionaryNames());
         const QStringList inForce = policies.describe();
         std::printf("Policies read from: %s\n%s\n", qUtf8Printable(policySources.join(u", ")),
                     inForce.isEmpty() ? "No policy is in force."
                                       : qUtf8Printable(inForce.join(u'\n')));
         return 0;
     }
-
-    // The program takes no arguments: the toolkit gets the program name alone, so that nothing
-    // on the command line reaches Qt or, behind --webEngineArgs, the engine. (On Windows Qt
-    // reads the real command line unless it is handed a different argv, as here.)
-    int toolkitArgc = 1;
-    char *toolkitArgv[] = {argv[0], nullptr};
     QApplication application(toolkitArgc, toolkitArgv);
 
     // The one argument taken is a link of the service's (the desktop hands tarnwell: links to
@@ -75,21 +77,25 @@ int main(int argc, char *argv[])
         startInstaller(keptInstaller))
         return 0;
 
+    const PoliciesInEffect policiesInEffect =
+        decidePoliciesInEffect(policies, Spelling::programDictionaryNames());
     setUpSceneGraph();
-    addEngineSwitches(engineSwitchesForPolicies(policies));
-    // The administrator's proxy, where one is set, in place of the desktop's.
-    QString ignoredProxy;
-    const std::optional<ProxySettings> managedProxy =
-        proxySettingsForPolicies(policies, &ignoredProxy);
-    if (!ignoredProxy.isEmpty())
-        qCWarning(tarnwellLog).noquote() << ignoredProxy;
+    addEngineSwitches(policiesInEffect.engineSwitches);
+    // The administrator's proxy, where one is in effect, in place of the desktop's (checked as
+    // it was decided); the desktop's script on disk only where it is a regular file of a sound
+    // size, as the engine reads it whole at its start.
     QString refusedProxy;
-    addEngineSwitches(
-        engineSwitchesForProxy(managedProxy.value_or(readDesktopProxySettings()), &refusedProxy));
+    if (policiesInEffect.proxy) {
+        addEngineSwitches(engineSwitchesForProxy(*policiesInEffect.proxy));
+    } else {
+        ProxySettings desktopProxy = readDesktopProxySettings();
+        if (const QUrl script(desktopProxy.scriptUrl); script.isLocalFile())
+            desktopProxy.scriptFileProblem = outsideFileProblem(script.toLocalFile());
+        addEngineSwitches(engineSwitchesForProxy(desktopProxy, &refusedProxy));
+    }
     if (!refusedProxy.isEmpty())
         qCWarning(tarnwellLog).noquote()
-            << (managedProxy ? "The policies' proxy is" : "The desktop's proxy settings are")
-            << "not used, as" << refusedProxy << "is not valid";
+            << "The desktop's proxy settings are not used, as" << refusedProxy;
     Spelling::useProgramDictionaries();
 
     // UpdateCheck off: no feed is read.
@@ -100,14 +106,12 @@ int main(int argc, char *argv[])
     start.trayPolicies = {policies.boolean(QStringLiteral("KeepRunningInTray")),
                           policies.boolean(QStringLiteral("StartAtLogin"))};
     start.automaticUpdates = automaticUpdates;
-    start.profilePolicies = {managedDownloadFolder(policies),
-                             policies.text(QStringLiteral("SpellingLanguages"))
-                                 .value_or(QString())
-                                 .split(u',', Qt::SkipEmptyParts)};
+    start.profilePolicies = {policiesInEffect.downloadFolder, policiesInEffect.spellingLanguages};
     MyApp app(service,
-              checkForUpdates ? UpdateFeedSource{QUrl(QString::fromUtf8(updateFeed)),
-                                                 updateKeyFromBase64(updateKey), managedProxy}
-                              : UpdateFeedSource{},
+              checkForUpdates
+                  ? UpdateFeedSource{QUrl(QString::fromUtf8(updateFeed)),
+                                     updateKeyFromBase64(updateKey), policiesInEffect.proxy}
+                  : UpdateFeedSource{},
               start);
     forgetEngineSwitches();
     QObject::connect(&instance, &SingleInstance::showRequested, &instance,

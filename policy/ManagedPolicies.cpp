@@ -1,5 +1,7 @@
 #include "policy/ManagedPolicies.h"
 
+#include "policy/EngineEnvironment.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -75,9 +77,9 @@ std::optional<QString> hostListOf(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
-    static const QRegularExpression host(
-        QStringLiteral("^(\\*|[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)"
-                       "(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*(:[0-9]{1,5})?$"));
+    static const QRegularExpression host(QRegularExpression::anchoredPattern(
+        QStringLiteral("(\\*|[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)"
+                       "(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*(:[0-9]{1,5})?")));
     QStringList hosts;
     for (const QString &entry : value.toString().split(u',')) {
         const QString trimmed = entry.trimmed();
@@ -99,8 +101,8 @@ std::optional<QString> serverOf(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
-    static const QRegularExpression server(
-        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?:([0-9]{1,5})$"));
+    static const QRegularExpression server(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?:([0-9]{1,5})")));
     const QRegularExpressionMatch match = server.match(value.toString());
     if (!match.hasMatch() || match.captured(2).toInt() < 1 || match.captured(2).toInt() > 65535)
         return std::nullopt;
@@ -142,7 +144,8 @@ std::optional<QString> languageListOf(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
-    static const QRegularExpression language(QStringLiteral("^[a-z]{2,3}(-[A-Z]{2})?$"));
+    static const QRegularExpression language(
+        QRegularExpression::anchoredPattern(QStringLiteral("[a-z]{2,3}(-[A-Z]{2})?")));
     QStringList languages;
     for (const QString &entry : value.toString().split(u',')) {
         const QString trimmed = entry.trimmed();
@@ -201,14 +204,15 @@ void ManagedPolicies::take(const QVariantHash &values, const QString &origin, QS
                                 .arg(name, origin));
             continue;
         }
-        inForce.insert(name, {taken, origin});
+        inForce.insert(name, {taken, origin, {}});
     }
 }
 
 std::optional<bool> ManagedPolicies::boolean(const QString &name) const
 {
     const auto value = inForce.constFind(name);
-    if (value == inForce.constEnd() || value->value.typeId() != QMetaType::Bool)
+    if (value == inForce.constEnd() || value->value.typeId() != QMetaType::Bool ||
+        !value->notAppliedReason.isEmpty())
         return std::nullopt;
     return value->value.toBool();
 }
@@ -216,9 +220,28 @@ std::optional<bool> ManagedPolicies::boolean(const QString &name) const
 std::optional<QString> ManagedPolicies::text(const QString &name) const
 {
     const auto value = inForce.constFind(name);
-    if (value == inForce.constEnd() || value->value.typeId() != QMetaType::QString)
+    if (value == inForce.constEnd() || value->value.typeId() != QMetaType::QString ||
+        !value->notAppliedReason.isEmpty())
         return std::nullopt;
     return value->value.toString();
+}
+
+void ManagedPolicies::setNotApplied(const QString &name, const QString &reason)
+{
+    const auto value = inForce.find(name);
+    if (value != inForce.end())
+        value->notAppliedReason = reason;
+}
+
+QString ManagedPolicies::describe(const QString &name, const Value &value) const
+{
+    const QString shown = value.value.typeId() == QMetaType::Bool
+                              ? QString::fromLatin1(value.value.toBool() ? "on" : "off")
+                              : value.value.toString();
+    QString line = QStringLiteral("%1 = %2 (%3)").arg(name, shown, value.origin);
+    if (!value.notAppliedReason.isEmpty())
+        line += QStringLiteral(": not applied, as ") + value.notAppliedReason;
+    return line;
 }
 
 QStringList ManagedPolicies::describe() const
@@ -226,12 +249,19 @@ QStringList ManagedPolicies::describe() const
     QStringList lines;
     for (const PolicyDefinition &definition : policyDefinitions()) {
         const auto value = inForce.constFind(definition.name);
-        if (value == inForce.constEnd())
-            continue;
-        const QString shown = value->value.typeId() == QMetaType::Bool
-                                  ? QString::fromLatin1(value->value.toBool() ? "on" : "off")
-                                  : value->value.toString();
-        lines << QStringLiteral("%1 = %2 (%3)").arg(definition.name, shown, value->origin);
+        if (value != inForce.constEnd())
+            lines << describe(definition.name, *value);
+    }
+    return lines;
+}
+
+QStringList ManagedPolicies::notApplied() const
+{
+    QStringList lines;
+    for (const PolicyDefinition &definition : policyDefinitions()) {
+        const auto value = inForce.constFind(definition.name);
+        if (value != inForce.constEnd() && !value->notAppliedReason.isEmpty())
+            lines << QStringLiteral("Policy ") + describe(definition.name, *value);
     }
     return lines;
 }
@@ -251,33 +281,43 @@ QVariantHash policyValuesFromJson(const QByteArray &json, QString *error)
     return document.object().toVariantHash();
 }
 
-QStringList engineSwitchesForPolicies(const ManagedPolicies &policies)
+QStringList engineSwitchesForPolicies(ManagedPolicies &policies)
 {
-    QStringList switches;
-    if (const std::optional<QString> hosts = policies.text(QStringLiteral("AuthServerAllowlist")))
-        switches << QStringLiteral("--auth-server-allowlist=") + *hosts;
-    return switches;
+    const QString allowlist = QStringLiteral("AuthServerAllowlist");
+    const std::optional<QString> hosts = policies.text(allowlist);
+    if (!hosts)
+        return {};
+    if (hosts->size() > engineSwitchesLimit) {
+        policies.setNotApplied(allowlist, QStringLiteral("its %1 servers pass the %2 KiB the "
+                                                         "engine can be given")
+                                              .arg(hosts->count(u',') + 1)
+                                              .arg(engineSwitchesLimit / 1024));
+        return {};
+    }
+    // Chromium renamed the switch; Qt WebEngine 6.4 knows only the older name, later versions
+    // the newer. Each ignores the name it does not know.
+    return {QStringLiteral("--auth-server-allowlist=") + *hosts,
+            QStringLiteral("--auth-server-whitelist=") + *hosts};
 }
 
-std::optional<ProxySettings> proxySettingsForPolicies(const ManagedPolicies &policies,
-                                                      QString *ignored)
+namespace {
+
+std::optional<ProxySettings> proxyOfMode(ManagedPolicies &policies, const QString &mode)
 {
-    const std::optional<QString> mode = policies.text(QStringLiteral("ProxyMode"));
-    if (!mode || *mode == u"system")
-        return std::nullopt;
+    const QString modeName = QStringLiteral("ProxyMode");
     ProxySettings settings;
-    if (*mode == u"direct") {
+    if (mode == u"direct") {
         settings.mode = ProxySettings::Mode::Direct;
         return settings;
     }
-    if (*mode == u"auto_detect") {
+    if (mode == u"auto_detect") {
         settings.mode = ProxySettings::Mode::Automatic;
         return settings;
     }
-    if (*mode == u"pac_script") {
+    if (mode == u"pac_script") {
         const std::optional<QString> script = policies.text(QStringLiteral("ProxyPacUrl"));
         if (!script) {
-            *ignored = QStringLiteral("Policy ProxyMode pac_script has no ProxyPacUrl; ignored");
+            policies.setNotApplied(modeName, QStringLiteral("ProxyPacUrl is not set"));
             return std::nullopt;
         }
         settings.mode = ProxySettings::Mode::Automatic;
@@ -286,7 +326,7 @@ std::optional<ProxySettings> proxySettingsForPolicies(const ManagedPolicies &pol
     }
     const std::optional<QString> server = policies.text(QStringLiteral("ProxyServer"));
     if (!server) {
-        *ignored = QStringLiteral("Policy ProxyMode fixed_servers has no ProxyServer; ignored");
+        policies.setNotApplied(modeName, QStringLiteral("ProxyServer is not set"));
         return std::nullopt;
     }
     // One server for http and https, as the policy names one.
@@ -297,4 +337,41 @@ std::optional<ProxySettings> proxySettingsForPolicies(const ManagedPolicies &pol
     if (const std::optional<QString> bypass = policies.text(QStringLiteral("ProxyBypassList")))
         settings.bypassHosts = bypass->split(u',');
     return settings;
+}
+
+} // namespace
+
+std::optional<ProxySettings> proxySettingsForPolicies(ManagedPolicies &policies,
+                                                      const LocalFileProblem &scriptProblem)
+{
+    const std::optional<QString> mode = policies.text(QStringLiteral("ProxyMode"));
+    if (!mode || *mode == u"system")
+        return std::nullopt;
+    std::optional<ProxySettings> settings = proxyOfMode(policies, *mode);
+    if (!settings)
+        return std::nullopt;
+    if (const QUrl script(settings->scriptUrl); script.isLocalFile())
+        settings->scriptFileProblem = scriptProblem(script.toLocalFile());
+    QString refused;
+    engineSwitchesForProxy(*settings, &refused);
+    if (!refused.isEmpty()) {
+        policies.setNotApplied(QStringLiteral("ProxyMode"), refused);
+        return std::nullopt;
+    }
+    return settings;
+}
+
+QStringList spellingLanguagesForPolicies(ManagedPolicies &policies, const QStringList &dictionaries)
+{
+    const QString name = QStringLiteral("SpellingLanguages");
+    const QStringList languages =
+        policies.text(name).value_or(QString()).split(u',', Qt::SkipEmptyParts);
+    for (const QString &language : languages) {
+        if (!dictionaries.contains(language)) {
+            policies.setNotApplied(
+                name, QStringLiteral("the program has no dictionary of %1").arg(language));
+            return {};
+        }
+    }
+    return languages;
 }

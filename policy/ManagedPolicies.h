@@ -7,6 +7,7 @@
 
 #include "policy/ProxySettings.h"
 
+#include <functional>
 #include <optional>
 
 // What an administrator sets for every user of a machine: the policies, read once at the start
@@ -41,17 +42,28 @@ public:
     // machine's is taken before the user's). What does not fit is in `ignored`, one line each.
     void take(const QVariantHash &values, const QString &origin, QStringList *ignored);
 
+    // A policy in force and applied; none where it is unset, of another type, or not applied.
     std::optional<bool> boolean(const QString &name) const;
     std::optional<QString> text(const QString &name) const;
     bool isEmpty() const { return inForce.isEmpty(); }
-    // One line per policy in force, "Name = value (origin)", in the table's order.
+
+    // The run cannot apply the policy `name` (a mode without what it needs, a folder that cannot
+    // be made): from now on it reads as unset, and describe() says why. `reason` completes
+    // "not applied, as ..." ("ProxyServer is not set").
+    void setNotApplied(const QString &name, const QString &reason);
+    // One line per policy that is set, in the table's order: "Name = value (origin)", or with
+    // ": not applied, as REASON" after it.
     QStringList describe() const;
+    // For the log: one line per policy set but not applied.
+    QStringList notApplied() const;
 
 private:
     struct Value {
         QVariant value;
         QString origin;
+        QString notAppliedReason; // empty: applied
     };
+    QString describe(const QString &name, const Value &value) const;
     QHash<QString, Value> inForce;
 };
 
@@ -59,11 +71,22 @@ private:
 QVariantHash policyValuesFromJson(const QByteArray &json, QString *error);
 
 // The engine's switches the policies set: the servers that may get the user's own credentials
-// without asking (Kerberos, NTLM) as --auth-server-allowlist; none by default.
-QStringList engineSwitchesForPolicies(const ManagedPolicies &policies);
+// without asking (Kerberos, NTLM) as --auth-server-allowlist and, for the engines that know only
+// that name, --auth-server-whitelist; none by default. A list longer than the engine can be
+// given is not applied.
+QStringList engineSwitchesForPolicies(ManagedPolicies &policies);
+
+// Why a script on disk may not be read ("is not a regular file"); empty where it may.
+using LocalFileProblem = std::function<QString(const QString &path)>;
 
 // The proxy the administrator sets in place of the desktop's (ProxyMode and what its mode
 // needs: ProxyServer, ProxyPacUrl, ProxyBypassList); none where ProxyMode is unset or "system".
-// A mode without what it needs sets nothing, and `ignored` says so.
-std::optional<ProxySettings> proxySettingsForPolicies(const ManagedPolicies &policies,
-                                                      QString *ignored);
+// A mode without what it needs, or whose switches engineSwitchesForProxy refuses (a script on
+// disk that `scriptProblem` refuses among them), is not applied: the desktop's settings hold.
+std::optional<ProxySettings> proxySettingsForPolicies(ManagedPolicies &policies,
+                                                      const LocalFileProblem &scriptProblem);
+
+// The dictionaries of SpellingLanguages; none (the user's languages) where it is unset, or not
+// applied as it names one the program lacks among `dictionaries`.
+QStringList spellingLanguagesForPolicies(ManagedPolicies &policies,
+                                         const QStringList &dictionaries);

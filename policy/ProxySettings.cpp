@@ -1,13 +1,17 @@
 #include "policy/ProxySettings.h"
 
+#include "policy/EngineEnvironment.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 
 namespace {
 
+// The whole value, not a line of it, and no dash first: the engine would take it as a switch.
 bool isHostName(const QString &host)
 {
-    static const QRegularExpression name(QStringLiteral("^([A-Za-z0-9.-]+|\\[[0-9A-Fa-f:.]+\\])$"));
+    static const QRegularExpression name(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Za-z0-9.][A-Za-z0-9.-]*|\\[[0-9A-Fa-f:.]+\\]")));
     return name.match(host).hasMatch();
 }
 
@@ -15,7 +19,8 @@ bool isHostName(const QString &host)
 // address with its mask (127.0.0.0/8, ::1), "<local>".
 bool isBypassEntry(const QString &entry)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9.*:/\\[\\]<>_-]+$"));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Za-z0-9.*:/\\[\\]<>_][A-Za-z0-9.*:/\\[\\]<>_-]*")));
     return pattern.match(entry).hasMatch();
 }
 
@@ -67,8 +72,11 @@ QStringList engineSwitchesForProxy(const ProxySettings &settings, QString *refus
         const QString scheme = script.scheme();
         if (!script.isValid() || (scheme != u"http" && scheme != u"https" && scheme != u"file") ||
             script.toString(QUrl::FullyEncoded) != settings.scriptUrl)
-            return refuse(
-                QStringLiteral("the configuration script \"%1\"").arg(settings.scriptUrl));
+            return refuse(QStringLiteral("the configuration script \"%1\" is not valid")
+                              .arg(settings.scriptUrl));
+        if (scheme == u"file" && !settings.scriptFileProblem.isEmpty())
+            return refuse(QStringLiteral("the configuration script \"%1\" %2")
+                              .arg(settings.scriptUrl, settings.scriptFileProblem));
         return {QStringLiteral("--proxy-pac-url=") + settings.scriptUrl};
     }
     case ProxySettings::Mode::Manual: {
@@ -81,8 +89,9 @@ QStringList engineSwitchesForProxy(const ProxySettings &settings, QString *refus
             if (server->host.isEmpty())
                 continue;
             if (!isServer(*server))
-                return refuse(
-                    QStringLiteral("the proxy \"%1:%2\"").arg(server->host).arg(server->port));
+                return refuse(QStringLiteral("the proxy \"%1:%2\" is not valid")
+                                  .arg(server->host)
+                                  .arg(server->port));
             rules << QLatin1String(scheme) + serverRule(*server);
         }
         // Manual without a server: nothing set, as Chromium reads it.
@@ -91,11 +100,17 @@ QStringList engineSwitchesForProxy(const ProxySettings &settings, QString *refus
         for (const QString &entry : settings.bypassHosts) {
             if (!isBypassEntry(entry))
                 return refuse(
-                    QStringLiteral("the host not to send through the proxy \"%1\"").arg(entry));
+                    QStringLiteral("the host not to send through the proxy \"%1\" is not valid")
+                        .arg(entry));
         }
         QStringList switches = {QStringLiteral("--proxy-server=") + rules.join(u';')};
         if (!settings.bypassHosts.isEmpty())
             switches << QStringLiteral("--proxy-bypass-list=") + settings.bypassHosts.join(u';');
+        if (switches.join(u' ').size() > engineSwitchesLimit)
+            return refuse(QStringLiteral("its %1 hosts not to send through the proxy pass the "
+                                         "%2 KiB the engine can be given")
+                              .arg(settings.bypassHosts.size())
+                              .arg(engineSwitchesLimit / 1024));
         return switches;
     }
     }

@@ -21,6 +21,9 @@ struct ProxySettings {
 
     Mode mode = Mode::Unset;
     QString scriptUrl;
+    // Why a script on disk (a file: scriptUrl) may not be read ("is not a regular file"), as the
+    // program found it; empty where it may.
+    QString scriptFileProblem;
     Server http;
     Server https;
     Server socks;
@@ -35,6 +38,7 @@ DesktopProxySource desktopProxySource(const QString &currentDesktop);
 
 // The engine's switches that carry `settings`: none where the engine reads them itself. A value
 // that is not what it claims to be (a host with a space, a script that is no http, https or
-// file address, ...) leaves every switch out, since half a proxy setting sends traffic where
-// the user did not say; `refused` then names the value.
+// file address, a script on disk that may not be read, ...) leaves every switch out, since half
+// a proxy setting sends traffic where the user did not say; `refused` then names the value and
+// why ("the proxy \"a b:3128\" is not valid").
 QStringList engineSwitchesForProxy(const ProxySettings &settings, QString *refused = nullptr);

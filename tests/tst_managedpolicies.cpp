@@ -16,6 +16,8 @@ private Q_SLOTS:
     void json();
     void proxyInPlaceOfTheDesktops_data();
     void proxyInPlaceOfTheDesktops();
+    void notAppliedAsTold_data();
+    void notAppliedAsTold();
 };
 
 // One value of a policy, as a source gives it: `shown` is the line tarnwell --policies prints,
@@ -52,10 +54,12 @@ void ManagedPoliciesTest::values_data()
                              << QVariant(u"*.corp.example, intranet:8443"_s)
                              << "AuthServerAllowlist = *.corp.example,intranet:8443 (file)"
                              << QStringList{
-                                    u"--auth-server-allowlist=*.corp.example,intranet:8443"_s};
+                                    u"--auth-server-allowlist=*.corp.example,intranet:8443"_s,
+                                    u"--auth-server-whitelist=*.corp.example,intranet:8443"_s};
     QTest::newRow("one server") << "AuthServerAllowlist" << QVariant(u"sso.example"_s)
                                 << "AuthServerAllowlist = sso.example (file)"
-                                << QStringList{u"--auth-server-allowlist=sso.example"_s};
+                                << QStringList{u"--auth-server-allowlist=sso.example"_s,
+                                               u"--auth-server-whitelist=sso.example"_s};
     QTest::newRow("a second switch in the value: ignored")
         << "AuthServerAllowlist" << QVariant(u"a.example --remote-debugging-port=9222"_s) << ""
         << none;
@@ -81,6 +85,8 @@ void ManagedPoliciesTest::values_data()
     QTest::newRow("a proxy on port 0") << "ProxyServer" << QVariant(u"proxy:0"_s) << "" << none;
     QTest::newRow("a proxy's port out of range")
         << "ProxyServer" << QVariant(u"proxy.corp.example:65536"_s) << "" << none;
+    QTest::newRow("a line break after a proxy")
+        << "ProxyServer" << QVariant(u"proxy.corp.example:3128\n"_s) << "" << none;
     QTest::newRow("a rule in a proxy")
         << "ProxyServer" << QVariant(u"a:1;https=evil.example:1"_s) << "" << none;
     QTest::newRow("a script") << "ProxyPacUrl" << QVariant(u"https://wpad.corp.example/p.pac"_s)
@@ -175,29 +181,36 @@ void ManagedPoliciesTest::json()
 }
 
 // The proxy policies together: what the engine is told in place of the desktop's settings, or
-// nothing (the desktop's hold), and a mode without what it needs ignored, said in one line.
+// nothing (the desktop's hold); a mode without what it needs, or with a script on disk that may
+// not be read, is set but not applied, and --policies says why.
 void ManagedPoliciesTest::proxyInPlaceOfTheDesktops_data()
 {
     QTest::addColumn<QVariantHash>("values");
     QTest::addColumn<bool>("inPlace");
     QTest::addColumn<QStringList>("switches");
-    QTest::addColumn<bool>("ignored");
+    QTest::addColumn<QString>("notApplied"); // the reason --policies gives; empty: none
     const auto mode = [](const char *mode) { return QVariantHash{{u"ProxyMode"_s, mode}}; };
-    QTest::newRow("none set: the desktop's") << QVariantHash{} << false << QStringList{} << false;
+    QTest::newRow("none set: the desktop's") << QVariantHash{} << false << QStringList{} << "";
     QTest::newRow("a server without its mode: the desktop's")
         << QVariantHash{{u"ProxyServer"_s, u"proxy.corp.example:3128"_s}} << false << QStringList{}
-        << false;
-    QTest::newRow("the system's") << mode("system") << false << QStringList{} << false;
-    QTest::newRow("direct") << mode("direct") << true << QStringList{"--no-proxy-server"} << false;
+        << "";
+    QTest::newRow("the system's") << mode("system") << false << QStringList{} << "";
+    QTest::newRow("direct") << mode("direct") << true << QStringList{"--no-proxy-server"} << "";
     QTest::newRow("found on the network")
-        << mode("auto_detect") << true << QStringList{"--proxy-auto-detect"} << false;
+        << mode("auto_detect") << true << QStringList{"--proxy-auto-detect"} << "";
     QVariantHash script = mode("pac_script");
     script.insert(u"ProxyPacUrl"_s, u"https://wpad.corp.example/p.pac"_s);
     QTest::newRow("a script") << script << true
                               << QStringList{"--proxy-pac-url=https://wpad.corp.example/p.pac"}
-                              << false;
+                              << "";
+    script.insert(u"ProxyPacUrl"_s, u"file:///etc/proxy.pac"_s);
+    QTest::newRow("a script on disk")
+        << script << true << QStringList{"--proxy-pac-url=file:///etc/proxy.pac"} << "";
+    script.insert(u"ProxyPacUrl"_s, u"file:///dev/zero"_s);
+    QTest::newRow("a script on disk that is no file: the desktop's")
+        << script << false << QStringList{} << "is not a regular file";
     QTest::newRow("a script mode without its script: the desktop's")
-        << mode("pac_script") << false << QStringList{} << true;
+        << mode("pac_script") << false << QStringList{} << "ProxyPacUrl is not set";
     QVariantHash servers = mode("fixed_servers");
     servers.insert(u"ProxyServer"_s, u"proxy.corp.example:3128"_s);
     servers.insert(u"ProxyBypassList"_s, u"*.corp.example,intranet:8443"_s);
@@ -205,9 +218,15 @@ void ManagedPoliciesTest::proxyInPlaceOfTheDesktops_data()
         << servers << true
         << QStringList{"--proxy-server=http=proxy.corp.example:3128;https=proxy.corp.example:3128",
                        "--proxy-bypass-list=*.corp.example;intranet:8443"}
-        << false;
+        << "";
+    QStringList manyHosts;
+    for (int host = 0; host < 10000; ++host)
+        manyHosts << u"host%1.corp.example"_s.arg(host);
+    servers.insert(u"ProxyBypassList"_s, manyHosts.join(u','));
+    QTest::newRow("10,000 hosts past it: more than the engine can be given")
+        << servers << false << QStringList{} << "10000 hosts not to send through the proxy";
     QTest::newRow("a server mode without its server: the desktop's")
-        << mode("fixed_servers") << false << QStringList{} << true;
+        << mode("fixed_servers") << false << QStringList{} << "ProxyServer is not set";
 }
 
 void ManagedPoliciesTest::proxyInPlaceOfTheDesktops()
@@ -215,16 +234,73 @@ void ManagedPoliciesTest::proxyInPlaceOfTheDesktops()
     QFETCH(QVariantHash, values);
     QFETCH(bool, inPlace);
     QFETCH(QStringList, switches);
-    QFETCH(bool, ignored);
+    QFETCH(QString, notApplied);
     ManagedPolicies policies;
     QStringList ignoredValues;
     policies.take(values, u"file"_s, &ignoredValues);
     QVERIFY(ignoredValues.isEmpty());
-    QString why;
-    const std::optional<ProxySettings> proxy = proxySettingsForPolicies(policies, &why);
+    // What the program finds of a file: /dev/zero is a device.
+    const auto fileProblem = [](const QString &path) {
+        return path == u"/dev/zero"_s ? u"is not a regular file"_s : QString();
+    };
+    const std::optional<ProxySettings> proxy = proxySettingsForPolicies(policies, fileProblem);
     QCOMPARE(proxy.has_value(), inPlace);
-    QCOMPARE(why.contains(u"ProxyMode"_s), ignored);
     QCOMPARE(proxy ? engineSwitchesForProxy(*proxy) : QStringList{}, switches);
+    const QStringList told = policies.notApplied();
+    QCOMPARE(told.size(), notApplied.isEmpty() ? 0 : 1);
+    if (!notApplied.isEmpty()) {
+        QVERIFY2(told.constFirst().startsWith(u"Policy ProxyMode = "_s), qPrintable(told.first()));
+        QVERIFY2(told.constFirst().contains(u": not applied, as "_s) &&
+                     told.constFirst().contains(notApplied),
+                 qPrintable(told.first()));
+        // Once decided, the run reads it as unset, and --policies tells it as not applied.
+        QCOMPARE(policies.text(u"ProxyMode"_s), std::nullopt);
+        QVERIFY(policies.describe().contains(told.constFirst().mid(7)));
+    }
+}
+
+// The policies other than the proxy that a run may not be able to apply: what it applies, and
+// what --policies then says.
+void ManagedPoliciesTest::notAppliedAsTold_data()
+{
+    QTest::addColumn<QVariantHash>("values");
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QStringList>("languages");
+    QTest::addColumn<QStringList>("described");
+    QTest::newRow("dictionaries the program has")
+        << QVariantHash{{u"SpellingLanguages"_s, u"de-DE,fr-FR"_s}} << QStringList{}
+        << QStringList{u"de-DE"_s, u"fr-FR"_s}
+        << QStringList{u"SpellingLanguages = de-DE,fr-FR (file)"_s};
+    QTest::newRow("one the program lacks: the user's")
+        << QVariantHash{{u"SpellingLanguages"_s, u"de-DE,nl-NL"_s}} << QStringList{}
+        << QStringList{}
+        << QStringList{u"SpellingLanguages = de-DE,nl-NL (file): not applied, as the program has "
+                       "no dictionary of nl-NL"_s};
+    QStringList manyServers;
+    for (int server = 0; server < 10000; ++server)
+        manyServers << u"host%1.corp.example"_s.arg(server);
+    QTest::newRow("10,000 servers for single sign-on: none")
+        << QVariantHash{{u"AuthServerAllowlist"_s, manyServers.join(u',')}} << QStringList{}
+        << QStringList{}
+        << QStringList{u"AuthServerAllowlist = "_s + manyServers.join(u',') +
+                       u" (file): not applied, as its 10000 servers pass the 8 KiB the engine "
+                       "can be given"_s};
+}
+
+void ManagedPoliciesTest::notAppliedAsTold()
+{
+    QFETCH(QVariantHash, values);
+    QFETCH(QStringList, switches);
+    QFETCH(QStringList, languages);
+    QFETCH(QStringList, described);
+    ManagedPolicies policies;
+    QStringList ignored;
+    policies.take(values, u"file"_s, &ignored);
+    QVERIFY(ignored.isEmpty());
+    QCOMPARE(engineSwitchesForPolicies(policies), switches);
+    QCOMPARE(spellingLanguagesForPolicies(policies, {u"de-DE"_s, u"en-US"_s, u"fr-FR"_s}),
+             languages);
+    QCOMPARE(policies.describe(), described);
 }
 
 QTEST_GUILESS_MAIN(ManagedPoliciesTest)

@@ -209,6 +209,10 @@ private Q_SLOTS:
     void keptAnswerAtTheStart();
     void policiesReachTheEngine_data();
     void policiesReachTheEngine();
+    void policiesToldAsTheRunDoes_data();
+    void policiesToldAsTheRunDoes();
+    void policyFileNotBelieved_data();
+    void policyFileNotBelieved();
     void updateCheckCanBeTurnedOff_data();
     void updateCheckCanBeTurnedOff();
     void pagesGoThroughTheDesktopsProxy_data();
@@ -232,6 +236,8 @@ private:
     // The administrator's policies of the tests' program; none at the start of each test.
     static QString policyFile() { return TARNWELL_LOCAL_POLICY_FOLDER "/policies.json"_L1; }
     bool writePolicies(const QByteArray &json);
+    // What tarnwell --policies prints, and its log in `log`.
+    QString toldPolicies(QString *log = nullptr);
     // Runs the program with `loggingRules` until its page reported, `lingerMs` more, and until
     // its window was closed; its log (not forwarded) in `log`.
     bool runReadingLog(const QString &loggingRules, int lingerMs, QString *log);
@@ -884,6 +890,21 @@ bool Program::writePolicies(const QByteArray &json)
            file.write(json) == json.size();
 }
 
+QString Program::toldPolicies(QString *log)
+{
+    QProcess told;
+    told.setProcessEnvironment(environment);
+    told.start(TARNWELL_LOCAL_PROGRAM, {u"--policies"_s});
+    if (!told.waitForFinished(30000) || told.exitCode() != 0) {
+        told.kill();
+        told.waitForFinished();
+        return {};
+    }
+    if (log)
+        *log = QString::fromUtf8(told.readAllStandardError());
+    return QString::fromUtf8(told.readAllStandardOutput());
+}
+
 bool Program::runReadingLog(const QString &loggingRules, int lingerMs, QString *log)
 {
     QProcessEnvironment environment = this->environment;
@@ -932,15 +953,10 @@ void Program::policiesReachTheEngine()
     QFETCH(bool, allowlisted);
     QVERIFY(file.isNull() || writePolicies(file));
 
-    QProcess told;
-    told.setProcessEnvironment(environment);
-    told.start(TARNWELL_LOCAL_PROGRAM, {u"--policies"_s});
-    QVERIFY(told.waitForFinished(30000));
-    QCOMPARE(told.exitCode(), 0);
-    const QString output = QString::fromUtf8(told.readAllStandardOutput());
+    QString toldLog;
+    const QString output = toldPolicies(&toldLog);
     QVERIFY2(output.contains(shown), qPrintable(output));
     QVERIFY2(output.contains(policyFile()), qPrintable(output));
-    const QString toldLog = QString::fromUtf8(told.readAllStandardError());
     QVERIFY2(logged.isEmpty() ? toldLog.isEmpty() : toldLog.contains(logged), qPrintable(toldLog));
 
     QString log;
@@ -950,6 +966,123 @@ void Program::policiesReachTheEngine()
     if (allowlisted)
         QVERIFY2(log.contains(u"*.corp.example,sso.example"_s), qPrintable(log));
     QVERIFY(!log.contains(u"29225"_s));
+}
+
+// tarnwell --policies tells what the run does: a policy set but not applied says why, and the
+// run then does as without it (its page loads, the log gives the same reason).
+void Program::policiesToldAsTheRunDoes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("told");
+    QStringList manyServers;
+    for (int server = 0; server < 10000; ++server)
+        manyServers << u"host%1.corp.example"_s.arg(server);
+    QTest::newRow("a server mode without its server")
+        << QByteArray(R"({"ProxyMode": "fixed_servers"})")
+        << "ProxyMode = fixed_servers (%1): not applied, as ProxyServer is not set";
+    QTest::newRow("a script mode without its script")
+        << QByteArray(R"({"ProxyMode": "pac_script"})")
+        << "ProxyMode = pac_script (%1): not applied, as ProxyPacUrl is not set";
+    QTest::newRow("a script on disk that is /dev/zero")
+        << QByteArray(R"({"ProxyMode": "pac_script", "ProxyPacUrl": "file:///dev/zero"})")
+        << "ProxyMode = pac_script (%1): not applied, as the configuration script "
+           "\"file:///dev/zero\" is not a regular file";
+    QTest::newRow("a script on disk that is a FIFO")
+        << QByteArray(R"({"ProxyMode": "pac_script", "ProxyPacUrl": "file://FIFO"})")
+        << "is not a regular file";
+    QTest::newRow("a dictionary the program lacks")
+        << QByteArray(R"({"SpellingLanguages": "de-DE,nl-NL"})")
+        << "SpellingLanguages = de-DE,nl-NL (%1): not applied, as the program has no "
+           "dictionary of nl-NL";
+    QTest::newRow("a folder that cannot be made")
+        << QByteArray(R"({"DownloadDirectory": "/proc/tarnwell-downloads"})")
+        << "DownloadDirectory = /proc/tarnwell-downloads (%1): not applied, as "
+           "/proc/tarnwell-downloads cannot be made";
+    QTest::newRow("10,000 servers for single sign-on")
+        << QByteArray(R"({"AuthServerAllowlist": ")" + manyServers.join(u',').toUtf8() + "\"}")
+        << "(%1): not applied, as its 10000 servers pass the 8 KiB the engine can be given";
+}
+
+void Program::policiesToldAsTheRunDoes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, told);
+    const QString fifo = home->filePath(u"script.pac"_s);
+    QVERIFY(QProcess::execute(u"mkfifo"_s, {fifo}) == 0);
+    QVERIFY(writePolicies(file.replace("file://FIFO", "file://" + fifo.toUtf8())));
+    const QString expected = told.contains(u"%1"_s) ? told.arg(policyFile()) : told;
+    QString toldLog;
+    const QString output = toldPolicies(&toldLog);
+    QVERIFY2(output.contains(expected), qPrintable(output.left(2000)));
+    QString log;
+    QVERIFY(runReadingLog(u"tarnwell.warning=true"_s, 0, &log));
+    QVERIFY2(log.contains(expected), qPrintable(log.left(2000)));
+    QVERIFY2(!log.contains(u"execvp"_s), qPrintable(log.left(2000)));
+}
+
+// A policy file that is no regular file of a sound size is not read, and one that others may
+// change is not believed: no policy is in force, --policies ends at once, the program starts.
+void Program::policyFileNotBelieved_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("a link to /dev/zero") << "zero"
+                                         << "is not a regular file";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "is not a regular file";
+    QTest::newRow("larger than 1 MiB") << "large"
+                                       << "is larger than 1024 KiB";
+    QTest::newRow("a file anyone may write") << "writable"
+                                             << "may be changed by other users";
+    QTest::newRow("another user's file") << "foreign"
+                                         << "belongs to another user";
+    QTest::newRow("in a folder anyone may write") << "writable folder"
+                                                  << "is in a folder other users may change";
+}
+
+void Program::policyFileNotBelieved()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, logged);
+    const QByteArray policies = R"({"KeepRunningInTray": false, "StartAtLogin": true})";
+    const QString folder = QFileInfo(policyFile()).path();
+    const auto restoreFolder = qScopeGuard([&] {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                          QFile::ExeOther);
+    });
+    QFile::remove(policyFile());
+    if (kind == u"zero") {
+        QVERIFY(QFile::link(u"/dev/zero"_s, policyFile()));
+    } else if (kind == u"fifo") {
+        QVERIFY(QProcess::execute(u"mkfifo"_s, {policyFile()}) == 0);
+    } else if (kind == u"large") {
+        QVERIFY(writePolicies(policies.chopped(1) + ", \"x\": \"" + QByteArray(1024 * 1024, 'x') +
+                              "\"}"));
+    } else {
+        QVERIFY(writePolicies(policies));
+        if (kind == u"writable")
+            QVERIFY(QFile::setPermissions(policyFile(), QFile::ReadOwner | QFile::WriteOwner |
+                                                            QFile::ReadOther | QFile::WriteOther));
+        if (kind == u"foreign") // nobody's
+            QCOMPARE(QProcess::execute(u"chown"_s, {u"65534"_s, policyFile()}), 0);
+        if (kind == u"writable folder")
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ReadOther |
+                                                      QFile::WriteOther | QFile::ExeOther));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QString toldLog;
+    const QString output = toldPolicies(&toldLog);
+    QVERIFY2(output.contains(u"No policy is in force."_s), qPrintable(output));
+    QVERIFY2(toldLog.contains(logged), qPrintable(toldLog));
+    QVERIFY2(clock.elapsed() < 20000, "--policies waited on the file");
+    // The program starts as without the file: the autostart entry is not made.
+    QString log;
+    QVERIFY(runReadingLog(u"tarnwell.warning=true"_s, 0, &log));
+    QVERIFY2(log.contains(logged), qPrintable(log));
+    QVERIFY(!QFile::exists(autostartEntry()));
 }
 
 // The program's update feed is looked at a few seconds after the first page, unless the
@@ -1230,7 +1363,10 @@ void Program::downloadsGoWhereThePolicySays_data()
         << "";
     QTest::newRow("a folder that cannot be made: the user's Downloads")
         << QByteArray(R"({"DownloadDirectory": "/proc/tarnwell-downloads"})") << "Downloads"
-        << "Policy DownloadDirectory: /proc/tarnwell-downloads cannot be made";
+        << "/proc/tarnwell-downloads cannot be made";
+    QTest::newRow("a folder another user made first: the user's Downloads")
+        << QByteArray(R"({"DownloadDirectory": "SHARED/downloads"})") << "Downloads"
+        << "SHARED/downloads belongs to another user";
 }
 
 void Program::downloadsGoWhereThePolicySays()
@@ -1238,7 +1374,12 @@ void Program::downloadsGoWhereThePolicySays()
     QFETCH(QByteArray, file);
     QFETCH(QString, folder);
     QFETCH(QString, logged);
-    QVERIFY(file.isNull() || writePolicies(file));
+    // A folder all users share, where another (nobody) made the folder first.
+    const QString shared = home->filePath(u"shared"_s);
+    QVERIFY(QDir().mkpath(shared + u"/downloads"_s));
+    QCOMPARE(QProcess::execute(u"chown"_s, {u"65534"_s, shared + u"/downloads"_s}), 0);
+    QVERIFY(file.isNull() || writePolicies(file.replace("SHARED", shared.toUtf8())));
+    logged.replace(u"SHARED"_s, shared);
     server.route("/attachment", &TestHttpsServer::attachment);
     startPage = u":/fixtures/download-at-start.html"_s;
     const QString saved = home->filePath(folder + u"/report.txt"_s);
@@ -1263,7 +1404,7 @@ void Program::spellingInThePolicysDictionaries_data()
         << "";
     QTest::newRow("one the program lacks: the user's")
         << QByteArray(R"({"SpellingLanguages": "de-DE,nl-NL"})") << "en-US"
-        << "Policy SpellingLanguages names nl-NL";
+        << "the program has no dictionary of nl-NL";
 }
 
 void Program::spellingInThePolicysDictionaries()

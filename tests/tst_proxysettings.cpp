@@ -79,6 +79,18 @@ void ProxySettingsTest::switches_data()
                               << "";
     QTest::newRow("a script on disk") << automatic("file:///etc/proxy.pac")
                                       << QStringList{"--proxy-pac-url=file:///etc/proxy.pac"} << "";
+    QTest::newRow("a script on disk that may not be read") << [] {
+        ProxySettings settings = automatic("file:///dev/zero");
+        settings.scriptFileProblem = "is not a regular file";
+        return settings;
+    }() << QStringList{} << "file:///dev/zero\" is not a regular file";
+    QTest::newRow("a web script is read by the engine, not from disk") <<
+        [] {
+            ProxySettings settings = automatic("https://wpad.corp.example/p.pac");
+            settings.scriptFileProblem = "is not a regular file";
+            return settings;
+        }() << QStringList{"--proxy-pac-url=https://wpad.corp.example/p.pac"}
+                                                                       << "";
     QTest::newRow("automatic without a script: found on the network")
         << automatic("") << QStringList{"--proxy-auto-detect"} << "";
     QTest::newRow("a script that is no web address")
@@ -104,6 +116,16 @@ void ProxySettingsTest::switches_data()
     QTest::newRow("manual without a server: nothing set") << manual({}) << QStringList{} << "";
     QTest::newRow("a host with a switch in it")
         << manual({"proxy --no-sandbox", 3128}) << QStringList{} << "proxy --no-sandbox";
+    QTest::newRow("a line break after a host")
+        << manual({"127.0.0.1\n", 3128}) << QStringList{} << "127.0.0.1\n";
+    QTest::newRow("a switch as a host")
+        << manual({"--single-process", 3128}) << QStringList{} << "--single-process";
+    QTest::newRow("a line break after a bypass entry")
+        << manual({"proxy.corp.example", 3128}, {}, {}, {"localhost\n"}) << QStringList{}
+        << "localhost\n";
+    QTest::newRow("a switch as a bypass entry")
+        << manual({"proxy.corp.example", 3128}, {}, {}, {"--no-sandbox"}) << QStringList{}
+        << "--no-sandbox";
     QTest::newRow("a rule in a host")
         << manual({"a;http=evil.example", 3128}) << QStringList{} << "evil.example";
     QTest::newRow("the highest port")

@@ -13,8 +13,6 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
-#include <algorithm>
-
 namespace {
 
 // The engine's variable for the folder of its dictionaries, and their files' names.
@@ -61,25 +59,22 @@ void Spelling::useProgramDictionaries()
     qputenv(dictionariesVariable, QFile::encodeName(programDictionaries().absolutePath()));
 }
 
-void Spelling::setUp(QWebEngineProfile &profile, const QStringList &managedLanguages)
+QStringList Spelling::programDictionaryNames()
 {
     QStringList dictionaries;
     const QFileInfoList files =
         programDictionaries().entryInfoList({dictionaryFiles}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files)
         dictionaries.append(file.completeBaseName());
-    const auto missing =
-        std::find_if(managedLanguages.cbegin(), managedLanguages.cend(),
-                     [&](const QString &language) { return !dictionaries.contains(language); });
-    if (missing != managedLanguages.cend())
-        qCWarning(tarnwellLog,
-                  "Policy SpellingLanguages names %s, which has no dictionary here; "
-                  "ignored",
-                  qUtf8Printable(*missing));
+    return dictionaries;
+}
+
+void Spelling::setUp(QWebEngineProfile &profile, const QStringList &managedLanguages)
+{
     const QStringList languages =
-        !managedLanguages.isEmpty() && missing == managedLanguages.cend()
+        !managedLanguages.isEmpty()
             ? managedLanguages
-            : spellingLanguages(QLocale::system().uiLanguages(), dictionaries);
+            : spellingLanguages(QLocale::system().uiLanguages(), programDictionaryNames());
     profile.setSpellCheckLanguages(languages);
     profile.setSpellCheckEnabled(!languages.isEmpty());
     if (languages.isEmpty())

@@ -14,9 +14,11 @@ namespace Spelling {
 // Points the engine at the program's own dictionaries; before the engine starts.
 void useProgramDictionaries();
 
-// Turns the checking on for the profile, in the languages the program has dictionaries for:
-// the administrator's `managedLanguages` where it has a dictionary for each (else they are
-// ignored, with a log line), the user's otherwise.
+// The names of the program's dictionaries ("de-DE", "en-US").
+QStringList programDictionaryNames();
+
+// Turns the checking on for the profile: in the administrator's `managedLanguages` (each one of
+// programDictionaryNames()), else in the user's languages the program has dictionaries for.
 void setUp(QWebEngineProfile &profile, const QStringList &managedLanguages = {});
 
 // "Add to dictionary" for the misspelled word under the pointer, after the suggestions that
