@@ -1,6 +1,7 @@
 #include "app/LoginStartEntry.h"
 
 #include "core/Logging.h"
+#include "core/OutsideFile.h"
 #include "core/ProductName.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,8 @@ QSettings runKey()
 
 LoginStart LoginStartEntry::read() const
 {
-    return readRunCommand(runKey().value(productName()).toString());
+    return readRunCommand(runKey().value(productName()).toString(),
+                          QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
 }
 
 bool LoginStartEntry::write(const LoginStart &start) const
@@ -52,19 +54,40 @@ QString autostartPath()
            QStringLiteral("/autostart/%1.desktop").arg(desktopEntryName());
 }
 
+// Why the program does not write at the entry's place: a link (the write would replace the file
+// it leads to, and turning the start off would leave that file lost) or anything but a regular
+// file; empty where it may.
+QString entryPlaceProblem(const QString &path)
+{
+    const QFileInfo place(path);
+    if (place.isSymLink())
+        return QStringLiteral("is a link");
+    if (place.exists() && !place.isFile())
+        return QStringLiteral("is not a regular file");
+    return {};
+}
+
 } // namespace
 
 LoginStart LoginStartEntry::read() const
 {
-    QFile entry(autostartPath());
-    if (!entry.open(QIODevice::ReadOnly))
+    const QString path = autostartPath();
+    QString problem = entryPlaceProblem(path);
+    if (!problem.isEmpty())
         return {};
-    return readAutostartEntry(entry.read(64 * 1024));
+    const std::optional<QByteArray> entry = readOutsideFile(path, &problem);
+    return entry ? readAutostartEntry(*entry, QCoreApplication::applicationFilePath())
+                 : LoginStart{};
 }
 
 bool LoginStartEntry::write(const LoginStart &start) const
 {
     const QString path = autostartPath();
+    if (const QString problem = entryPlaceProblem(path); !problem.isEmpty()) {
+        qCWarning(tarnwellLog).noquote()
+            << QStringLiteral("The autostart entry %1 %2; left as it is").arg(path, problem);
+        return false;
+    }
     if (!start.on)
         return !QFile::exists(path) || QFile::remove(path);
     const std::optional<QByteArray> text =

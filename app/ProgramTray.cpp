@@ -29,10 +29,19 @@ ProgramTray::ProgramTray(QString statePath, std::function<void()> quit, TrayPoli
     , quit(std::move(quit))
     , policies(policies)
 {
-    // The desktop's entry says what the administrator set, tray or not; the user's own choice
-    // of a hidden start stays.
-    if (policies.startAtLogin && loginStart.read().on != *policies.startAtLogin)
-        loginStart.write({*policies.startAtLogin, false});
+    keepPolicysLoginStart(loginStart.read());
+}
+
+// The desktop's entry says what the administrator set, tray or not, also after it was found
+// missing or left by an earlier copy; the user's own choice of a hidden start stays where the
+// entry still says it.
+LoginStart ProgramTray::keepPolicysLoginStart(const LoginStart &found)
+{
+    if (!policies.startAtLogin || found.on == *policies.startAtLogin)
+        return found;
+    const LoginStart wanted{*policies.startAtLogin, false};
+    loginStart.write(wanted);
+    return loginStart.read();
 }
 
 QAction *ProgramTray::addChoice(const QString &label, const std::optional<bool> &setByPolicy)
@@ -124,8 +133,8 @@ void ProgramTray::startHidden()
 void ProgramTray::handleMenuAboutToShow()
 {
     keepRunning->setChecked(keepsRunning());
-    const LoginStart start = loginStart.read();
-    startAtLogin->setChecked(start.on);
+    const LoginStart start = keepPolicysLoginStart(loginStart.read());
+    startAtLogin->setChecked(policies.startAtLogin.value_or(start.on));
     startHiddenInTray->setChecked(start.hidden);
     // A hidden start is a kind of start at sign-in.
     startHiddenInTray->setEnabled(start.on);

@@ -59,6 +59,7 @@ private:
     bool keepsRunning() const;
     // The check boxes as the state and the desktop's entry say, as the menu opens.
     void handleMenuAboutToShow();
+    LoginStart keepPolicysLoginStart(const LoginStart &found);
     void handleStartAtLoginToggled(bool on);
     void handleStartHiddenToggled(bool hidden);
 

@@ -14,18 +14,53 @@ QString escapedValue(QString value)
     return value.replace(u'\\', QStringLiteral("\\\\"));
 }
 
+// A string value of a desktop entry as the desktop reads it: its escapes undone.
+QString unescapedValue(const QString &value)
+{
+    QString read;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value.at(i) != u'\\' || i + 1 == value.size()) {
+            read += value.at(i);
+            continue;
+        }
+        const QChar escaped = value.at(++i);
+        read += escaped == u's'   ? QChar(u' ')
+                : escaped == u'n' ? QChar(u'\n')
+                : escaped == u't' ? QChar(u'\t')
+                : escaped == u'r' ? QChar(u'\r')
+                                  : escaped;
+    }
+    return read;
+}
+
+// The program an Exec value starts: its first argument, unquoted as the desktop does.
+QString execProgram(const QString &exec)
+{
+    if (!exec.startsWith(u'"'))
+        return exec.section(u' ', 0, 0);
+    QString program;
+    for (qsizetype i = 1; i < exec.size(); ++i) {
+        const QChar c = exec.at(i);
+        if (c == u'"')
+            return program;
+        if (c == u'\\' && i + 1 < exec.size())
+            program += exec.at(++i);
+        else
+            program += c;
+    }
+    return {}; // no closing quote: the desktop starts nothing
+}
+
 // One argument of Exec: quoted where it holds a reserved character, with ", `, $ and \ escaped
-// inside the quotes; a literal % is written %% (Exec's field codes).
+// inside the quotes.
 QString execArgument(const QString &argument)
 {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-    QString written = argument;
-    written.replace(u'%', QStringLiteral("%%"));
     if (std::none_of(argument.cbegin(), argument.cend(),
                      [](QChar c) { return reserved.contains(c); }))
-        return written;
+        return argument;
     QString quoted;
-    for (const QChar c : written) {
+    for (const QChar c : argument) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
             quoted += u'\\';
         quoted += c;
@@ -38,7 +73,7 @@ QString execArgument(const QString &argument)
 std::optional<QByteArray> autostartEntry(const QString &program, bool hidden)
 {
     if (program.isEmpty() || std::any_of(program.cbegin(), program.cend(), [](QChar c) {
-            return c.category() == QChar::Other_Control;
+            return c.category() == QChar::Other_Control || c == u'%';
         }))
         return std::nullopt;
     QString exec = execArgument(program);
@@ -57,12 +92,12 @@ std::optional<QByteArray> autostartEntry(const QString &program, bool hidden)
     return (lines.join(u'\n') + u'\n').toUtf8();
 }
 
-LoginStart readAutostartEntry(const QByteArray &entry)
+LoginStart readAutostartEntry(const QByteArray &entry, const QString &program)
 {
     LoginStart start;
     bool inMainGroup = false;
     bool turnedOff = false;
-    bool hasExec = false;
+    bool startsProgram = false;
     for (const QString &line : QString::fromUtf8(entry).split(u'\n')) {
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(u'[')) {
@@ -80,11 +115,12 @@ LoginStart readAutostartEntry(const QByteArray &entry)
             (key == u"X-GNOME-Autostart-enabled" && value == u"false"))
             turnedOff = true;
         if (key == u"Exec") {
-            hasExec = true;
-            start.hidden = value.endsWith(u' ' + hiddenStartArgument());
+            const QString exec = unescapedValue(value);
+            startsProgram = execProgram(exec) == program;
+            start.hidden = exec.endsWith(u' ' + hiddenStartArgument());
         }
     }
-    start.on = hasExec && !turnedOff;
+    start.on = startsProgram && !turnedOff;
     start.hidden = start.on && start.hidden;
     return start;
 }
@@ -97,8 +133,8 @@ QString runCommand(const QString &program, bool hidden)
     return command;
 }
 
-LoginStart readRunCommand(const QString &command)
+LoginStart readRunCommand(const QString &command, const QString &program)
 {
-    const bool on = !command.trimmed().isEmpty();
+    const bool on = command.startsWith(u'"' + program + u'"', Qt::CaseInsensitive);
     return {on, on && command.endsWith(u' ' + hiddenStartArgument())};
 }

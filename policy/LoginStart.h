@@ -23,15 +23,18 @@ inline QString hiddenStartArgument()
 
 // The autostart entry that starts `program` (an absolute path), with the argument of a hidden
 // start where asked: its Exec the path in double quotes where it holds a space or a shell's
-// character (", `, $ and \ escaped in them, % written %%), its TryExec the
-// program, so that the desktop skips the entry once the program is uninstalled. None for a path
-// an entry cannot hold (a line break, a control character).
+// character (", `, $ and \ escaped in them), its TryExec the program, so that the desktop skips
+// the entry once the program is uninstalled. None for a path an entry cannot hold (a line
+// break, a control character) or that GLib and systemd refuse in an Exec (a %, though the
+// format allows it written %%).
 std::optional<QByteArray> autostartEntry(const QString &program, bool hidden);
-// What an autostart entry says: on unless the user turned it off in the desktop's own settings
-// (Hidden=true, X-GNOME-Autostart-enabled=false); hidden where its Exec has the argument.
-LoginStart readAutostartEntry(const QByteArray &entry);
+// What an autostart entry says of `program`: on where its Exec starts that program (an entry
+// left by an earlier copy elsewhere starts nothing of this one) and the user did not turn it off
+// in the desktop's own settings (Hidden=true, X-GNOME-Autostart-enabled=false); hidden where its
+// Exec has the argument.
+LoginStart readAutostartEntry(const QByteArray &entry, const QString &program);
 
 // The Run value that starts `program` (a Windows path), quoted, with the argument where asked.
 QString runCommand(const QString &program, bool hidden);
-// What a Run value says: on where there is one.
-LoginStart readRunCommand(const QString &command);
+// What a Run value says: on where it starts `program` (Windows' paths: in any case).
+LoginStart readRunCommand(const QString &command, const QString &program);

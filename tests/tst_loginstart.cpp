@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class LoginStartTest : public QObject {
     Q_OBJECT
 
@@ -37,9 +39,9 @@ void LoginStartTest::autostartEntryStartsTheProgram_data()
     QTest::newRow("a backslash: escaped for Exec, then for the entry")
         << "/opt/a\\b/tarnwell" << false << "Exec=\"/opt/a\\\\\\\\b/tarnwell\""
         << "TryExec=/opt/a\\\\b/tarnwell";
-    QTest::newRow("a percent sign: not a field code")
-        << "/opt/100%u/tarnwell" << false << "Exec=/opt/100%%u/tarnwell"
-        << "TryExec=/opt/100%u/tarnwell";
+    QTest::newRow("a percent sign: no entry, as GLib and systemd refuse %% in Exec")
+        << "/opt/100%u/tarnwell" << false << ""
+        << "";
     QTest::newRow("a line break: no entry") << "/opt/a\nExec=/bin/sh/tarnwell" << false << ""
                                             << "";
     QTest::newRow("no program: no entry") << "" << false << ""
@@ -61,7 +63,8 @@ void LoginStartTest::autostartEntryStartsTheProgram()
     QVERIFY2(lines.contains(exec), entry->constData());
     QVERIFY2(lines.contains(tryExec), entry->constData());
     QVERIFY(lines.contains("Type=Application"));
-    QCOMPARE(readAutostartEntry(*entry), (LoginStart{true, hidden}));
+    QCOMPARE(readAutostartEntry(*entry, program), (LoginStart{true, hidden}));
+    QCOMPARE(readAutostartEntry(*entry, program + u"-old"_s), LoginStart{});
 }
 
 void LoginStartTest::autostartEntryAsTheDesktopReadsIt_data()
@@ -79,17 +82,28 @@ void LoginStartTest::autostartEntryAsTheDesktopReadsIt_data()
     QTest::newRow("the argument in another group only")
         << head + "\n[Desktop Action x]\nExec=/usr/bin/tarnwell --hidden\n"
         << LoginStart{true, false};
-    QTest::newRow("a line before the first group counts for none")
-        << "Hidden=true\n" + head + "\n" << LoginStart{true, false};
+    QTest::newRow("a line before the first group counts for none") << "Hidden=true\n" + head + "\n"
+                                                                   << LoginStart{true, false};
     QTest::newRow("no Exec: the desktop starts nothing")
         << QByteArray("[Desktop Entry]\n") << LoginStart{};
+    QTest::newRow("an earlier copy elsewhere: starts nothing of this one")
+        << QByteArray("[Desktop Entry]\nType=Application\nExec=/opt/old/tarnwell --hidden\n"
+                      "TryExec=/opt/old/tarnwell\n")
+        << LoginStart{};
+    QTest::newRow("a program whose name this one begins")
+        << QByteArray("[Desktop Entry]\nExec=/usr/bin/tarnwell-old\n") << LoginStart{};
+    QTest::newRow("quoted, as written for a path with a space")
+        << QByteArray("[Desktop Entry]\nExec=\"/usr/bin/tarnwell\" --hidden\n")
+        << LoginStart{true, true};
+    QTest::newRow("a quote not closed: starts nothing")
+        << QByteArray("[Desktop Entry]\nExec=\"/usr/bin/tarnwell\n") << LoginStart{};
 }
 
 void LoginStartTest::autostartEntryAsTheDesktopReadsIt()
 {
     QFETCH(QByteArray, entry);
     QFETCH(LoginStart, start);
-    QCOMPARE(readAutostartEntry(entry), start);
+    QCOMPARE(readAutostartEntry(entry, u"/usr/bin/tarnwell"_s), start);
 }
 
 void LoginStartTest::runCommand_data()
@@ -109,8 +123,10 @@ void LoginStartTest::runCommand()
     QFETCH(bool, hidden);
     QFETCH(QString, command);
     QCOMPARE(::runCommand(program, hidden), command);
-    QCOMPARE(readRunCommand(command), (LoginStart{true, hidden}));
-    QCOMPARE(readRunCommand(QString()), LoginStart{});
+    QCOMPARE(readRunCommand(command, program), (LoginStart{true, hidden}));
+    QCOMPARE(readRunCommand(command, program.toUpper()), (LoginStart{true, hidden}));
+    QCOMPARE(readRunCommand(command, u"D:\\Old\\tarnwell.exe"_s), LoginStart{});
+    QCOMPARE(readRunCommand(QString(), program), LoginStart{});
 }
 
 QTEST_APPLESS_MAIN(LoginStartTest)

@@ -220,6 +220,8 @@ private Q_SLOTS:
     void startsAtSignIn();
     void trayChoicesSetByPolicy_data();
     void trayChoicesSetByPolicy();
+    void autostartEntryInItsPlace_data();
+    void autostartEntryInItsPlace();
     void downloadsGoWhereThePolicySays_data();
     void downloadsGoWhereThePolicySays();
     void spellingInThePolicysDictionaries_data();
@@ -1345,6 +1347,89 @@ void Program::trayChoicesSetByPolicy()
     }
     QTest::qWait(1000);
     QCOMPARE(program.state(), QProcess::Running);
+    QVERIFY(clickTrayMenu(item, u"Quit"_s));
+    QVERIFY(program.waitForFinished(15000));
+}
+
+// The start at sign-in shows what starts this program and writes only its own regular file: an
+// entry removed under StartAtLogin is made again as the menu opens, one left by an earlier copy
+// elsewhere reads as off (and is made right under the policy), a link or a folder in its place
+// is left as it is, with the menu off.
+void Program::autostartEntryInItsPlace_data()
+{
+    QTest::addColumn<QString>("place");   // what stands at the entry's place at the start
+    QTest::addColumn<QByteArray>("file"); // the policies
+    QTest::addColumn<int>("checkedAtStart");
+    QTest::addColumn<bool>("clicked");       // the user clicks the entry once
+    QTest::addColumn<bool>("startsProgram"); // the entry starts this program in the end
+    const QByteArray policy = R"({"StartAtLogin": true})";
+    QTest::newRow("removed under the policy: made again")
+        << "removed later" << policy << 1 << false << true;
+    QTest::newRow("an earlier copy's entry: off") << "stale" << QByteArray() << 0 << false << false;
+    QTest::newRow("an earlier copy's entry under the policy: made right")
+        << "stale" << policy << 1 << false << true;
+    QTest::newRow("a link to the user's file: left as it is")
+        << "link" << QByteArray() << 0 << true << false;
+    QTest::newRow("a folder: left as it is") << "folder" << QByteArray() << 0 << true << false;
+}
+
+void Program::autostartEntryInItsPlace()
+{
+    QFETCH(QString, place);
+    QFETCH(QByteArray, file);
+    QFETCH(int, checkedAtStart);
+    QFETCH(bool, clicked);
+    QFETCH(bool, startsProgram);
+    QVERIFY(file.isEmpty() || writePolicies(file));
+    const QString label = file.isEmpty()
+                              ? u"Start Tarnwell when I sign in"_s
+                              : u"Start Tarnwell when I sign in (set by your organisation)"_s;
+    QVERIFY(QDir().mkpath(QFileInfo(autostartEntry()).path()));
+    const QString usersFile = home->filePath(u"my-entry.desktop"_s);
+    const QByteArray usersText = "[Desktop Entry]\nType=Application\nExec=/usr/bin/true\n";
+    if (place == u"stale" || place == u"link") {
+        QFile entry(place == u"stale" ? autostartEntry() : usersFile);
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write(place == u"stale" ? "[Desktop Entry]\nType=Application\nExec=/opt/old/"
+                                        "tarnwell\nTryExec=/opt/old/tarnwell\n"
+                                      : usersText);
+    }
+    if (place == u"link")
+        QVERIFY(QFile::link(usersFile, autostartEntry()));
+    if (place == u"folder")
+        QVERIFY(QDir().mkpath(autostartEntry()));
+
+    TrayHost tray;
+    QVERIFY(tray.start());
+    QProcess program;
+    QVERIFY(!start(program).isEmpty());
+    const QString item = tray.nextItem();
+    const auto shown = [&] {
+        for (const TrayMenuEntry &entry : trayMenu(item, true))
+            if (entry.label == label)
+                return entry.toggleState;
+        return -1;
+    };
+    QTRY_COMPARE(shown(), checkedAtStart);
+    if (place == u"removed later") {
+        QVERIFY(autostartLines().contains(u"Exec="_s + TARNWELL_LOCAL_PROGRAM));
+        QVERIFY(QFile::remove(autostartEntry()));
+        QCOMPARE(shown(), 1);
+    }
+    if (clicked) {
+        QVERIFY(clickTrayMenu(item, label));
+        QTest::qWait(500);
+        QCOMPARE(shown(), 0);
+    }
+    QCOMPARE(autostartLines().contains(u"Exec="_s + TARNWELL_LOCAL_PROGRAM), startsProgram);
+    if (place == u"link") {
+        QVERIFY(QFileInfo(autostartEntry()).isSymLink());
+        QFile users(usersFile);
+        QVERIFY(users.open(QIODevice::ReadOnly));
+        QCOMPARE(users.readAll(), usersText);
+    }
+    if (place == u"folder")
+        QVERIFY(QFileInfo(autostartEntry()).isDir());
     QVERIFY(clickTrayMenu(item, u"Quit"_s));
     QVERIFY(program.waitForFinished(15000));
 }
