@@ -159,6 +159,10 @@ void UpdateFeedCheck::handleFetched()
     if (!verdict.update)
         return finish(QStringLiteral("not believed, as %1").arg(verdict.refusal));
 
+    if (!verdict.installerRefusal.isEmpty())
+        qCInfo(tarnwellLog, "Update feed: no installer of %s is offered, as %s",
+               qUtf8Printable(verdict.update->version.toString()),
+               qUtf8Printable(verdict.installerRefusal));
     kept.insert(u"lastPublished", verdict.update->published.toString(Qt::ISODateWithMs));
     if (!state.write(kept))
         qCWarning(tarnwellLog, "The time of the update feed believed was not kept");

@@ -167,6 +167,13 @@ void UpdateFeedCheckTest::fetches_data()
         << QString() << u"status 503"_s;
     QTest::newRow("the largest") << largest << key.sign(largest) << 200 << 200 << QString()
                                  << u"1.4.0"_s << QString();
+    const QByteArray httpInstaller =
+        goodFeed.chopped(1) +
+        R"(, "windows": {"installer": "http://tarnwell.com/setup.exe", "size": 1, "sha256": ")" +
+        QByteArray(64, 'a') + R"("}})";
+    QTest::newRow("an installer that is not offered: the version still told")
+        << httpInstaller << key.sign(httpInstaller) << 200 << 200 << QString() << u"1.4.0"_s
+        << u"no installer of 1.4.0 is offered, as the installer's address is no https address"_s;
     QTest::newRow("too large: not read on") << large << key.sign(large) << 200 << 200 << QString()
                                             << QString() << u"feed.json is too large"_s;
 }
@@ -196,9 +203,10 @@ void UpdateFeedCheckTest::fetches()
     const std::optional<AvailableUpdate> update = check(key.publicKey);
     QCOMPARE(server->requestCount("/feed.json"), 1);
     QCOMPARE(server->requestCount("/feed.json.sig"), 1);
+    if (!logged.isEmpty())
+        QVERIFY2(log.mentions(logged), qPrintable(logged));
     if (told.isEmpty()) {
         QVERIFY(!update);
-        QVERIFY2(log.mentions(logged), qPrintable(logged));
         // Nothing believed, nothing kept.
         QCOMPARE(keptState().value("lastPublished").toString(), lastPublished);
         return;
