@@ -18,6 +18,8 @@ private Q_SLOTS:
     void pageRemovedUnderItsDialogStaysUntilItEnds();
     void closeBoxWorksWhileAPageShowsDialogs_data();
     void closeBoxWorksWhileAPageShowsDialogs();
+    void popUpAsksItsPageOnEveryClose_data();
+    void popUpAsksItsPageOnEveryClose();
 };
 
 // Rows: what the page holds when the window is closed, and the answers given to "Leave site?"
@@ -295,3 +297,74 @@ void EngineClosing::closeBoxWorksWhileAPageShowsDialogs()
 
 ENGINE_TEST_MAIN_WITH_SWITCHES(EngineClosing, "--use-fake-device-for-media-stream")
 #include "tst_engineclosing.moc"
+
+// A mail written in a pop-up window: every close asks its page (its own close box, the owner's
+// close box), Stay keeps the words; the owner minimised or hidden in the tray leaves the pop-up
+// with its words, and it shows again with the owner.
+void EngineClosing::popUpAsksItsPageOnEveryClose_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("answers"); // to "Leave site?", one close after the other
+    QTest::newRow("its own close box") << "own close box" << QStringList{"Stay", "Leave"};
+    QTest::newRow("the owner's close box") << "owner's close box" << QStringList{"Stay", "Leave"};
+    QTest::newRow("the owner minimised") << "minimised" << QStringList{};
+    QTest::newRow("the owner hidden in the tray") << "hidden" << QStringList{};
+}
+
+void EngineClosing::popUpAsksItsPageOnEveryClose()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, answers);
+    open(server.url("/leave.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 15000);
+    const auto popUp = [this]() -> QWidget * {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget != &*window && widget->findChild<QWebEngineView *>())
+                return widget;
+        return nullptr;
+    };
+    clickInPage(view, centreOfElement(view, "openCompose"), Qt::LeftButton, QPoint(600, 300));
+    QTRY_VERIFY_WITH_TIMEOUT(popUp() && popUp()->isVisible(), 15000);
+    QPointer<QWidget> compose = popUp();
+    auto *composeView = compose->findChild<QWebEngineView *>();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        composeView->url().query() == u"compose"_s && !composeView->page()->isLoading(), 15000);
+    QVERIFY(QTest::qWaitForWindowExposed(compose));
+    clickInPage(composeView, centreOfElement(composeView, "text"), Qt::LeftButton,
+                QPoint(600, 300));
+    evaluate(composeView, "document.getElementById('text').value = 'a mail half written'");
+    const auto words = [&] {
+        return evaluate(composeView, "document.getElementById('text').value").toString();
+    };
+
+    if (how == u"minimised" || how == u"hidden") {
+        if (how == u"minimised")
+            window->showMinimized();
+        else
+            window->hide();
+        QTest::qWait(1500);
+        QVERIFY(compose);
+        QCOMPARE(words(), u"a mail half written"_s);
+        window->showNormal();
+        QTRY_VERIFY_WITH_TIMEOUT(compose->isVisible(), 10000);
+        return;
+    }
+    DialogAnswers leaving(u"Leave site?"_s, QString());
+    QWidget *closed = how == u"own close box" ? compose.data() : &*window;
+    for (const QString &answer : answers) {
+        const int asked = leaving.asked.size();
+        leaving.answer = answer;
+        closed->close();
+        QTRY_COMPARE_WITH_TIMEOUT(leaving.asked.size(), asked + 1, 10000);
+        if (answer == u"Stay") {
+            QTest::qWait(500);
+            QVERIFY(compose && compose->isVisible());
+            QVERIFY(window->isVisible());
+            QCOMPARE(words(), u"a mail half written"_s);
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!compose || !compose->isVisible(), 10000);
+    // The owner stays where only the pop-up was closed, and goes where it was closed.
+    QCOMPARE(window->isVisible(), how == u"own close box");
+    QCOMPARE(leaving.asked.constFirst(), u"localhost:%1 says"_s.arg(server.port()));
+}

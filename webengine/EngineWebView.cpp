@@ -40,7 +40,9 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *saver,
     , service(service)
     , handlers(std::move(handlers))
     , pages(new PageStack(this))
-    , closeGuard(new CloseGuard([this] { return pages->topDown(); }, parent->window(), this))
+    // The window's close asks its pop-ups' pages first, then the stack's.
+    , closeGuard(new CloseGuard([this] { return popUps->pagesTopDown() + pages->topDown(); },
+                                parent->window(), this))
     , recovery(new PageRecovery(this))
     , parts(new BrowserParts(
           this, zoom, [this] { reloadFocusingPage(); }, [this] { pages->stepBack(); }))

@@ -1,5 +1,6 @@
 #include "webengine/PopUps.h"
 
+#include "webengine/CloseGuard.h"
 #include "webengine/EnginePage.h"
 #include "webengine/parts/PopUpWindow.h"
 
@@ -25,8 +26,32 @@ void PopUps::open(EnginePage *opener, QWebEngineNewWindowRequest &request)
                         opener->url(), request.requestedGeometry().size(), owner);
     connect(page, &EnginePage::madeByKnown, popUp,
             [popUp, page] { popUp->setMadeBy(page->madeBy()); });
+    // Its close box asks its page; its page's own window.close() (not an agreement to a close
+    // being asked) closes it at once.
+    auto *guard = new CloseGuard([page] { return QList<EnginePage *>{page}; }, popUp, popUp);
+    connect(page, &QWebEnginePage::windowCloseRequested, popUp, [guard, popUp] {
+        if (guard->isAsking())
+            return;
+        guard->closeWithoutAsking();
+        popUp->closeAfterDialogs();
+    });
+    // A page that asks whether to leave it is shown while it asks.
+    connect(page, &EnginePage::leaveQuestionComing, popUp, [popUp] {
+        popUp->show();
+        popUp->raise();
+        popUp->activateWindow();
+    });
     page->openNewWindow(request, opener->url());
     pages.removeAll(nullptr);
     pages.append(page);
     popUp->show();
+}
+
+QList<EnginePage *> PopUps::pagesTopDown() const
+{
+    QList<EnginePage *> open;
+    for (auto page = pages.crbegin(); page != pages.crend(); ++page)
+        if (*page)
+            open.append(*page);
+    return open;
 }

@@ -15,8 +15,9 @@ class QWebEngineProfile;
 class QWidget;
 
 // The pop-up windows (PopUpWindow) that the pages of one view open, as sign-in pages of an
-// identity provider: each a page of the same rules in a window of its own, over the view's
-// window, which owns them.
+// identity provider or a mail being written: each a page of the same rules in a window of its
+// own, over the view's window, which owns them. A pop-up's close box asks its page as the main
+// window's does (a CloseGuard of its own); its page's own window.close() closes it at once.
 class PopUps : public QObject {
     Q_OBJECT
 
@@ -30,6 +31,8 @@ public:
     void open(EnginePage *opener, QWebEngineNewWindowRequest &request);
     // Whether `page` is the page of one of these windows.
     bool contains(QWebEnginePage *page) const { return pages.contains(page); }
+    // The pages of the open pop-ups, the newest first: the owner's close asks them first.
+    QList<EnginePage *> pagesTopDown() const;
 
 private:
     QWebEngineProfile *profile;
@@ -38,5 +41,5 @@ private:
     KeptZoom *zoom;
     SitePermissionAnswers *permissions;
     QWidget *owner;
-    QList<QPointer<QWebEnginePage>> pages;
+    QList<QPointer<EnginePage>> pages;
 };

@@ -6,7 +6,6 @@
 #include "webengine/parts/DialogLoop.h"
 #include "webengine/parts/PageContextMenu.h"
 
-#include <QEvent>
 #include <QVBoxLayout>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEnginePage>
@@ -16,7 +15,6 @@ PopUpWindow::PopUpWindow(QWebEnginePage *page, DialogLoop *dialogs, KeptZoom *zo
                          SitePermissionAnswers *permissions, const QUrl &address,
                          const QUrl &opener, QSize askedSize, QWidget *owner)
     : QWidget(owner, Qt::Window)
-    , owner(owner)
     , opener(opener)
     , popUpPage(page)
     , dialogs(dialogs)
@@ -37,24 +35,13 @@ PopUpWindow::PopUpWindow(QWebEnginePage *page, DialogLoop *dialogs, KeptZoom *zo
             &BrowserParts::handleFullScreenRequest);
     connect(page, &QWebEnginePage::urlChanged, parts, &BrowserParts::follow);
     connect(page, &QWebEnginePage::urlChanged, this, &PopUpWindow::handleUrlChanged);
-    connect(page, &QWebEnginePage::windowCloseRequested, this, &PopUpWindow::closeAfterDialogs);
     handleUrlChanged(address);
 
     // The size the page asked for, within reason, over the window that owns it.
     resize(askedSize.isValid() && !askedSize.isEmpty() ? askedSize.boundedTo(largestSize)
                                                        : defaultSize);
-    if (owner) {
+    if (owner)
         move(owner->geometry().center() - rect().center());
-        owner->installEventFilter(this);
-    }
-}
-
-// The window that owns the pop-up has closed: the pop-up goes with it.
-bool PopUpWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == owner && event->type() == QEvent::Hide)
-        closeAfterDialogs();
-    return QWidget::eventFilter(watched, event);
 }
 
 void PopUpWindow::closeAfterDialogs()

@@ -16,8 +16,10 @@ class QWebEngineView;
 // page (of the page that made it while it is a blank page written into), so that the user sees
 // who asks for a password. It has the browser's parts of the main
 // window (BrowserParts): reload, find, zoom, printing, full screen, and its context menu
-// (PageContextMenu). It closes when its page calls
-// window.close(), and with the window that owns it; never under one of its page's dialogs.
+// (PageContextMenu). Whoever makes it decides how it closes (closeAfterDialogs: when its page
+// calls window.close(), or once its page agreed to a close); it goes with the window that owns
+// it, and stays when that window is minimised or hidden in the tray (Qt hides it with its owner
+// and shows it with it again).
 class PopUpWindow : public QWidget {
     Q_OBJECT
 
@@ -37,15 +39,12 @@ public:
     QWebEnginePage *page() const { return popUpPage; }
     // The page that made the pop-up is now known to be `madeBy` (the frame that opened it).
     void setMadeBy(const QUrl &madeBy);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Closes the window once its page's dialogs have ended; never under one of them.
+    void closeAfterDialogs();
 
 private:
     void handleUrlChanged(const QUrl &url);
-    void closeAfterDialogs();
 
-    QWidget *owner;
     QUrl opener;
     QWebEnginePage *popUpPage;
     DialogLoop *dialogs;
