@@ -12,7 +12,8 @@ build_dir="${TARNWELL_BUILD_DIR:-$project_dir/build}"
 # of the desktop entry and the AppStream metainfo, GNOME's proxy settings' schema, pdftotext of poppler-utils, which reads the text of a printed page, Openbox, the
 # window manager the window's own tests run under, Weston with Qt's Wayland platform, on which
 # the program is tested as Wayland desktops start it, and dbus-run-session of dbus-daemon, which
-# gives the engine tests a session bus of their own); for the spelling, Qt's dictionary converter
+# gives the engine tests a session bus of their own), MIT Kerberos' KDC, its admin tool and
+# kinit, with which the program test signs a user in to a realm of its own; for the spelling, Qt's dictionary converter
 # and the Hunspell dictionaries the program ships (cmake/Dictionaries.cmake).
 packages=(
     build-essential cmake
@@ -20,7 +21,7 @@ packages=(
     libglib2.0-dev gsettings-desktop-schemas
     xvfb xauth libnss3-tools openssl fonts-dejavu-core dpkg-dev file desktop-file-utils
     lintian appstream
-    poppler-utils openbox dbus-daemon weston qt6-wayland
+    poppler-utils openbox dbus-daemon weston qt6-wayland krb5-kdc krb5-admin-server krb5-user
     qt6-webengine-dev-tools hunspell-en-us hunspell-en-gb hunspell-de-de hunspell-fr-classical
     hunspell-es
 )

@@ -4,6 +4,7 @@
 #include "support/EngineTestMain.h"
 #include "support/ProcessTree.h"
 #include "support/TestHttpsServer.h"
+#include "support/TestKdc.h"
 #include "support/TestProxy.h"
 
 #include <QDBusArgument>
@@ -209,6 +210,8 @@ private Q_SLOTS:
     void keptAnswerAtTheStart();
     void policiesReachTheEngine_data();
     void policiesReachTheEngine();
+    void singleSignOnSignsIn_data();
+    void singleSignOnSignsIn();
     void policiesToldAsTheRunDoes_data();
     void policiesToldAsTheRunDoes();
     void policyFileNotBelieved_data();
@@ -968,6 +971,50 @@ void Program::policiesReachTheEngine()
     if (allowlisted)
         QVERIFY2(log.contains(u"*.corp.example,sso.example"_s), qPrintable(log));
     QVERIFY(!log.contains(u"29225"_s));
+}
+
+// AuthServerAllowlist signs the user in where the server asks for Negotiate: with a ticket of
+// the user's from the tests' own KDC, the engine asks the KDC for the server's ticket and sends
+// it (the server sees "Authorization: Negotiate"), no question; a server not listed gets none.
+void Program::singleSignOnSignsIn_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("signedIn");
+    QTest::newRow("the server listed")
+        << QByteArray(R"({"AuthServerAllowlist": "localhost"})") << true;
+    QTest::newRow("the server listed with its port")
+        << QByteArray(R"({"AuthServerAllowlist": "intranet.test,localhost:PORT"})") << true;
+    QTest::newRow("the server not listed")
+        << QByteArray(R"({"AuthServerAllowlist": "sso.example.test"})") << false;
+    QTest::newRow("no policy") << QByteArray() << false;
+}
+
+void Program::singleSignOnSignsIn()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, signedIn);
+    TestKdc kdc;
+    QString error;
+    QVERIFY2(kdc.start(u"ann"_s, u"localhost"_s, &error), qPrintable(error));
+    QVERIFY(file.isNull() ||
+            writePolicies(file.replace("PORT", QByteArray::number(server.port()))));
+    server.route("/sso", [](const HttpRequest &request) {
+        if (request.headers.value("authorization").startsWith("Negotiate "))
+            return HttpResponse{200, "text/plain", {}, "signed in"};
+        return HttpResponse{401, "text/plain", {{"WWW-Authenticate", "Negotiate"}}, "who?"};
+    });
+    startPage = u":/fixtures/sso.html"_s;
+    QProcess program;
+    const QUrlQuery report = start(program, {}, kdc.environment(environment));
+    QCOMPARE(report.queryItemValue(u"sso"_s), signedIn ? u"200"_s : u"401"_s);
+    bool negotiated = false;
+    for (const HttpRequest &request : server.requestsFor(u"/sso"_s))
+        negotiated |= request.headers.value("authorization").startsWith("Negotiate YII");
+    QCOMPARE(negotiated, signedIn);
+    // The ticket came from the KDC, for the server's own principal.
+    QCOMPARE(kdc.log().contains(u"HTTP/localhost@"_s), signedIn);
+    QCOMPARE(kdc.tickets().contains(u"HTTP/localhost@"_s), signedIn);
+    closeWindow(program);
 }
 
 // tarnwell --policies tells what the run does: a policy set but not applied says why, and the
