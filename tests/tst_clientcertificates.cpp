@@ -3,12 +3,16 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class ClientCertificatesTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void serverKey_data();
     void serverKey();
+    void namesShownOnOneLine_data();
+    void namesShownOnOneLine();
 };
 
 // The engine names the server by host and port alone ("//host:port").
@@ -28,6 +32,38 @@ void ClientCertificatesTest::serverKey()
     QFETCH(QUrl, server);
     QFETCH(QString, key);
     QCOMPARE(certificateServerKey(server), key);
+}
+
+// A holder's name cannot pass for another: it stays on one line, reads in its own order, and
+// leaves room for the issuer and the expiry.
+void ClientCertificatesTest::namesShownOnOneLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    const QString replaced(QChar::ReplacementCharacter);
+    QTest::newRow("a plain name") << "Ann Example"
+                                  << "Ann Example";
+    QTest::newRow("a name in another script") << u"Анна Пример"_s << u"Анна Пример"_s;
+    QTest::newRow("joiners that a script needs stay") << u"मिली\u200dजुली"_s << u"मिली\u200dजुली"_s;
+    QTest::newRow("a line break: one line") << "Ann Example\nBob Example"
+                                            << "Ann Example" + replaced + "Bob Example";
+    QTest::newRow("a right-to-left override")
+        << u"Ann \u202Eelpmaxe boB"_s << "Ann " + replaced + "elpmaxe boB";
+    QTest::newRow("an isolate") << u"\u2067Bob\u2069"_s << replaced + "Bob" + replaced;
+    QTest::newRow("a line separator") << u"Ann\u2028Bob"_s << "Ann" + replaced + "Bob";
+    QTest::newRow("10,000 characters: cut")
+        << QString(10000, u'A') << QString(64, u'A') + u"\u2026"_s;
+    QTest::newRow("exactly as long as shown") << QString(64, u'A') << QString(64, u'A');
+    const QString emoji = u"\U0001F600"_s;
+    QTest::newRow("characters, not code units")
+        << emoji.repeated(70) << emoji.repeated(64) + u"\u2026"_s;
+}
+
+void ClientCertificatesTest::namesShownOnOneLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QCOMPARE(certificateNameShown(name, certificateNameShownLimit), shown);
 }
 
 QTEST_GUILESS_MAIN(ClientCertificatesTest)

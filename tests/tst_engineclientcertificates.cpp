@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTreeWidget>
 #include <memory>
 
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void askedUntilTheUserChooses();
     void secondPageJoinsTheQuestion();
     void questionGoesWithThePage();
+    void manyServersAskOneAtATime();
 
 private:
     static ClientCertificateDialog *openQuestion()
@@ -167,6 +170,45 @@ void EngineClientCertificates::questionGoesWithThePage()
     screen.page.handleBackPressed();
     QTRY_COMPARE_WITH_TIMEOUT(openQuestion(), nullptr, 15000);
     QVERIFY(screen.page.isVisible());
+}
+
+// A page whose images come from 30 servers that each ask: one question at a time, each
+// answered from the keyboard (Escape: none), until every server was asked once.
+void EngineClientCertificates::manyServersAskOneAtATime()
+{
+    std::vector<std::unique_ptr<TestHttpsServer>> asking;
+    QByteArray images;
+    for (int server = 0; server < 30; ++server) {
+        asking.push_back(askingServer());
+        QVERIFY(asking.back());
+        images += "<img src=\"" + asking.back()->url("/pixel").toEncoded() + "\">";
+    }
+    TestHttpsServer plain(certificates.serverCertificate, certificates.serverKey);
+    QVERIFY(plain.listen());
+    plain.route("/images.html", HttpResponse{200, "text/html", {}, images});
+    ShownScreen screen(component, plain.url("/images.html"));
+    QSet<QString> asked;
+    const auto shownQuestions = [] {
+        int shown = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            shown += qobject_cast<ClientCertificateDialog *>(widget) && widget->isVisible();
+        return shown;
+    };
+    while (asked.size() < 30) {
+        QTRY_VERIFY2_WITH_TIMEOUT(openQuestion(), qPrintable(QString::number(asked.size())), 15000);
+        QCOMPARE(shownQuestions(), 1);
+        const QPointer<ClientCertificateDialog> question = openQuestion();
+        const QString heading = question->findChild<QLabel *>()->text();
+        QVERIFY2(!asked.contains(heading), qPrintable(heading));
+        asked.insert(heading);
+        question->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(question));
+        QTest::keyClick(question->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!question || !question->isVisible(), 5000);
+    }
+    for (const auto &server : asking)
+        QTRY_COMPARE_WITH_TIMEOUT(server->requestCount("/pixel"), 1, 15000);
+    QCOMPARE(openQuestion(), nullptr);
 }
 
 ENGINE_TEST_MAIN(EngineClientCertificates)

@@ -17,16 +17,18 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock, QSyste
                                                const ProfilePolicies &policies)
     : persistentProfile(productName())
     , activity(clock ? std::move(clock) : UserActivity::steadyClock())
-    , downloads(policies.downloadFolder.isEmpty()
-                    ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)
-                    : policies.downloadFolder,
-                &activity,
-                [](const QWebEngineDownloadRequest *download) {
-                    const auto *page = qobject_cast<const EnginePage *>(download->page());
-                    return page ? page->requesterOf(download->url()) : QUrl();
-                })
+    , downloads(
+          policies.downloadFolder.isEmpty()
+              ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)
+              : policies.downloadFolder,
+          &activity,
+          [](const QWebEngineDownloadRequest *download) {
+              const auto *page = qobject_cast<const EnginePage *>(download->page());
+              return page ? page->requesterOf(download->url()) : QUrl();
+          },
+          &questions)
     , zoom(StateFile::pathFor(QStringLiteral("zoom.json")))
-    , permissionAnswers(StateFile::pathFor(QStringLiteral("permissions.json")))
+    , permissionAnswers(StateFile::pathFor(QStringLiteral("permissions.json")), &questions)
     , permissionState(&persistentProfile, &permissionAnswers)
     , notifications(
           &persistentProfile, [this](const QUrl &origin) { showWindowOf(origin); }, trayIcon,

@@ -7,6 +7,7 @@
 #include "webengine/parts/EnginePermissionState.h"
 #include "webengine/parts/KeptZoom.h"
 #include "webengine/parts/PageNotifications.h"
+#include "webengine/parts/QuestionQueue.h"
 #include "webengine/parts/SitePermissionAnswers.h"
 #include "webengine/parts/UnreadBadge.h"
 
@@ -61,6 +62,8 @@ private:
     CookiesOnDisk cookiesOnDisk;
     QWebEngineProfile persistentProfile;
     UserActivity activity;
+    // The questions of all pages that wait for the user, one at a time.
+    QuestionQueue questions;
     DownloadSaver downloads;
     KeptZoom zoom;
     SitePermissionAnswers permissionAnswers;

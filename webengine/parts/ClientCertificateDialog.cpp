@@ -1,6 +1,7 @@
 #include "webengine/parts/ClientCertificateDialog.h"
 
 #include "core/TextLocale.h"
+#include "policy/ClientCertificates.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -44,10 +45,17 @@ ClientCertificateDialog::ClientCertificateDialog(const QString &server,
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // As wide as its columns, so that no name is cut off.
     list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    for (const QSslCertificate &certificate : candidates)
-        new QTreeWidgetItem(
-            list, {nameOf(certificate, false), nameOf(certificate, true),
-                   textLocale().toString(certificate.expiryDate().date(), QLocale::ShortFormat)});
+    // Each name on one line, cut at a sound width, in full in its tooltip.
+    for (const QSslCertificate &certificate : candidates) {
+        auto *item = new QTreeWidgetItem(list);
+        for (const int column : {0, 1}) {
+            const QString name = nameOf(certificate, column == 1);
+            item->setText(column, certificateNameShown(name, certificateNameShownLimit));
+            item->setToolTip(column, certificateNameShown(name, certificateNameToolTipLimit));
+        }
+        item->setText(2,
+                      textLocale().toString(certificate.expiryDate().date(), QLocale::ShortFormat));
+    }
     layout->addWidget(list);
 
     auto *buttons = new QDialogButtonBox(this);

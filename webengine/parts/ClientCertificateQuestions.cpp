@@ -2,6 +2,7 @@
 
 #include "policy/Askers.h"
 #include "webengine/parts/ClientCertificateDialog.h"
+#include "webengine/parts/QuestionQueue.h"
 
 #include <QWidget>
 
@@ -16,8 +17,9 @@ void answer(QWebEngineClientCertificateSelection &selection,
 }
 } // namespace
 
-ClientCertificateQuestions::ClientCertificateQuestions(QObject *parent)
+ClientCertificateQuestions::ClientCertificateQuestions(QuestionQueue *questions, QObject *parent)
     : QObject(parent)
+    , questions(questions)
 {
 }
 
@@ -48,7 +50,7 @@ void ClientCertificateQuestions::ask(const QString &server, Waiting waiting, QWi
     OpenQuestion &question = open[server];
     question.dialog = dialog;
     question.waiting.push_back(std::move(waiting));
-    dialog->open();
+    questions->ask(dialog);
 }
 
 // The answer goes to every page that waits for it.

@@ -12,6 +12,7 @@
 #include <vector>
 
 class ClientCertificateDialog;
+class QuestionQueue;
 class QWidget;
 
 // The questions for the user's certificate, for all pages of the run: a server that asks gets a
@@ -23,7 +24,8 @@ class ClientCertificateQuestions : public QObject {
     Q_OBJECT
 
 public:
-    explicit ClientCertificateQuestions(QObject *parent);
+    // `questions`: where each question waits for its turn.
+    ClientCertificateQuestions(QuestionQueue *questions, QObject *parent);
 
     // A server asks `context` (the page) for a certificate; the question stands over `window`.
     // Where the page goes first, its request goes on without a certificate.
@@ -44,5 +46,6 @@ private:
     void handleDismissed(const QString &server);
     void handleContextGone(const QString &server);
 
+    QuestionQueue *questions;
     QHash<QString, OpenQuestion> open; // by server (certificateServerKey)
 };

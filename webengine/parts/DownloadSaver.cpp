@@ -10,20 +10,36 @@
 #include "policy/downloads/DownloadTargets.h"
 #include "webengine/parts/DownloadQuestions.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 DownloadSaver::DownloadSaver(const QString &folder, const UserActivity *activity,
-                             RequesterOf requesterOf, QObject *parent)
+                             RequesterOf requesterOf, QuestionQueue *questions, QObject *parent)
     : QObject(parent)
     , folder(folder)
     , activity(activity)
+    , questions(questions)
     , requesterOf(std::move(requesterOf))
 {
+}
+
+// The window of the page that downloads; where it has none (a new window that only downloads),
+// the window the user is in, never another question (which goes before this one is shown).
+QWidget *DownloadSaver::questionWindowFor(QWebEngineDownloadRequest *download)
+{
+    if (QWebEngineView *view = download ? QWebEngineView::forPage(download->page()) : nullptr)
+        return view->window();
+    QWidget *active = QApplication::activeWindow();
+    while (qobject_cast<QDialog *>(active) && active->parentWidget())
+        active = active->parentWidget()->window();
+    return active;
 }
 
 // The origin that asked for it where the engine told it; else the page it was asked for from,
@@ -104,7 +120,8 @@ void DownloadSaver::askAboutSeveral(const QString &site, const QUrl &from, quint
     if (waiting.size() > 1)
         return;
     DownloadQuestions::askAboutSeveral(
-        from, this, [this, site](bool allow) { handleSeveralAnswered(site, allow); });
+        questions, questionWindowFor(targetsById.value(id).request), from, this,
+        [this, site](bool allow) { handleSeveralAnswered(site, allow); });
 }
 
 void DownloadSaver::handleSeveralAnswered(const QString &site, bool allow)
@@ -166,15 +183,16 @@ void DownloadSaver::askToKeep(QWebEngineDownloadRequest *download)
 {
     const quint32 id = download->id();
     const QUrl from = requestedFrom(download);
-    DownloadQuestions::askToKeep(targetsById.value(id).name, from, this, [this, id](bool keepIt) {
-        const auto target = targetsById.constFind(id);
-        if (target == targetsById.constEnd() || !target->request)
-            return; // broken off meanwhile
-        if (keepIt)
-            keep(id);
-        else
-            discard(id);
-    });
+    DownloadQuestions::askToKeep(questions, questionWindowFor(download), targetsById.value(id).name,
+                                 from, this, [this, id](bool keepIt) {
+                                     const auto target = targetsById.constFind(id);
+                                     if (target == targetsById.constEnd() || !target->request)
+                                         return; // broken off meanwhile
+                                     if (keepIt)
+                                         keep(id);
+                                     else
+                                         discard(id);
+                                 });
 }
 
 // The user said to keep a download that came in under its partial name.

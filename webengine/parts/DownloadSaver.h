@@ -12,6 +12,8 @@
 #include <optional>
 
 class QUrl;
+class QuestionQueue;
+class QWidget;
 class UserActivity;
 
 // Saves every download into one folder (the user's Downloads) under the name the site suggests,
@@ -34,9 +36,10 @@ public:
     // in the page); empty where it did not.
     using RequesterOf = std::function<QUrl(const QWebEngineDownloadRequest *)>;
 
-    // `activity`: the user's input in the program's windows.
+    // `activity`: the user's input in the program's windows; `questions`: where its questions
+    // wait for their turn.
     DownloadSaver(const QString &folder, const UserActivity *activity, RequesterOf requesterOf,
-                  QObject *parent = nullptr);
+                  QuestionQueue *questions, QObject *parent = nullptr);
 
     void handleDownloadRequested(QWebEngineDownloadRequest *download);
 
@@ -55,6 +58,7 @@ private:
 
     void save(QWebEngineDownloadRequest *download);
     void askToKeep(QWebEngineDownloadRequest *download);
+    static QWidget *questionWindowFor(QWebEngineDownloadRequest *download);
     void askAboutSeveral(const QString &site, const QUrl &from, quint32 id);
     void handleSeveralAnswered(const QString &site, bool allow);
     void keep(quint32 id);
@@ -71,6 +75,7 @@ private:
     QHash<quint32, Target> targetsById;        // the downloads not finished or not answered yet
     QHash<quint32, QString> discardedPartials; // the files of discarded downloads not finished
     const UserActivity *activity;
+    QuestionQueue *questions;
     RequesterOf requesterOf;
     std::optional<qint64> takenAction; // the user's last action that started a download
     AutomaticDownloads automatic;

@@ -1,6 +1,7 @@
 #include "webengine/parts/SitePermissionAnswers.h"
 
 #include "webengine/parts/ClientCertificateQuestions.h"
+#include "webengine/parts/QuestionQueue.h"
 
 #include "core/Logging.h"
 #include "policy/Askers.h"
@@ -19,9 +20,10 @@ constexpr char dismissedProperty[] = "dismissed";
 
 } // namespace
 
-SitePermissionAnswers::SitePermissionAnswers(QString statePath)
+SitePermissionAnswers::SitePermissionAnswers(QString statePath, QuestionQueue *questions)
     : file(std::move(statePath))
-    , certificates(new ClientCertificateQuestions(this))
+    , questions(questions)
+    , certificates(new ClientCertificateQuestions(questions, this))
     , permissions(SitePermissions::fromJson(file.read()))
 {
 }
@@ -79,7 +81,7 @@ void SitePermissionAnswers::request(const QUrl &origin, const QList<SitePermissi
                 else
                     handleAnswered(key, origin, needed, box->clickedButton() == yes);
             });
-    question.box->open();
+    questions->ask(question.box);
 }
 
 void SitePermissionAnswers::handleAnswered(const QString &key, const QUrl &origin,

@@ -11,6 +11,7 @@
 #include <functional>
 
 class ClientCertificateQuestions;
+class QuestionQueue;
 class QWidget;
 
 // The answers to the sites' permission requests (notifications, camera, microphone): given
@@ -22,7 +23,8 @@ class SitePermissionAnswers : public QObject {
     Q_OBJECT
 
 public:
-    explicit SitePermissionAnswers(QString statePath);
+    // `questions`: where its questions wait for their turn.
+    SitePermissionAnswers(QString statePath, QuestionQueue *questions);
 
     // `answer` is told whether `origin` may have `needed`; never if `context` (the page that
     // asks) goes before the user answers. A request for what an open question asks joins it;
@@ -74,6 +76,7 @@ private:
     };
 
     StateFile file;
+    QuestionQueue *questions;
     ClientCertificateQuestions *certificates;
     SitePermissions permissions;
     QHash<QString, OpenQuestion> openQuestions; // by the site and the permissions asked
