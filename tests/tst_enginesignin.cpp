@@ -11,6 +11,8 @@ private Q_SLOTS:
     void signInPrompt_data();
     void signInPrompt();
     void proxySignInPrompt();
+    void oneQuestionForEveryRequestThatWaits_data();
+    void oneQuestionForEveryRequestThatWaits();
 };
 
 // Each row: the answers given to the sign-in dialog, one per time it is shown ("user:password"
@@ -80,6 +82,76 @@ void EngineSignIn::proxySignInPrompt()
     QCOMPARE(signIn.requestsWhileOpen, QList<int>{1});
     QCOMPARE(signIn.labels.constFirst().constFirst(),
              u"The proxy 127.0.0.1 asks you to sign in."_s);
+}
+
+// A page of many frames and images whose server (or the proxy before it) asks for a password:
+// one question, whose answer signs in every request that waited on it; a wrong password asks
+// once more.
+void EngineSignIn::oneQuestionForEveryRequestThatWaits_data()
+{
+    QTest::addColumn<bool>("proxy");
+    QTest::addColumn<QStringList>("answers");
+    QTest::newRow("a site's frames") << false << QStringList{"ann:right"};
+    QTest::newRow("a site's frames, a wrong password first")
+        << false << QStringList{"ann:wrong", "ann:right"};
+    QTest::newRow("frames and images behind a proxy") << true << QStringList{"ann:again"};
+}
+
+void EngineSignIn::oneQuestionForEveryRequestThatWaits()
+{
+    QFETCH(bool, proxy);
+    QFETCH(QStringList, answers);
+    TestHttpsServer privateServer(certificates.serverCertificate, certificates.serverKey);
+    QVERIFY(privateServer.listen());
+    TestHttpsServer &asking = proxy ? server : privateServer;
+    int refused = 0;
+    asking.route("/private", [&refused, proxy](const HttpRequest &request) {
+        if (proxy ||
+            request.headers.value("authorization") == "Basic " + QByteArray("ann:right").toBase64())
+            return HttpResponse{200, "text/html", {}, "<h1>Welcome, Ann</h1>"};
+        ++refused;
+        return HttpResponse{
+            401, "text/html", {{"WWW-Authenticate", "Basic realm=\"Staff\""}}, "<h1>Private</h1>"};
+    });
+    QByteArray page = "<!DOCTYPE html><title>Frames</title>";
+    for (int frame = 0; frame < 4; ++frame)
+        page += "<iframe id=\"f" + QByteArray::number(frame) +
+                "\" src=\"/private?frame=" + QByteArray::number(frame) + "\"></iframe>";
+    if (proxy)
+        for (int image = 0; image < 4; ++image)
+            page += "<img src=\"/private?image=" + QByteArray::number(image) + "\">";
+    asking.route("/frames.html", HttpResponse{200, "text/html", {}, page});
+    // The page itself goes past the proxy; its frames and images, of a host only the proxy
+    // knows, through it, in a realm the engine has no password for yet.
+    QUrl framed = asking.url("/frames.html");
+    if (proxy) {
+        framed.setHost("intranet.test");
+        asking.route(
+            "/proxied.html",
+            HttpResponse{200,
+                         "text/html",
+                         {},
+                         page.replace("src=\"/", "src=\"https://intranet.test:" +
+                                                     QByteArray::number(server.port()) + "/")});
+        askingProxy->askFor("ann:again", "Company proxy, again");
+    }
+    const auto restore = qScopeGuard([this] { askingProxy->askFor("ann:right", "Company proxy"); });
+    const QUrl address = proxy ? asking.url("/proxied.html") : framed;
+    ShownScreen screen(component, asking.url("/index.html"));
+    openBrowserPage(screen);
+    SignInAnswers signIn(answers, [&] { return refused + askingProxy->requests; });
+    evaluate(screen.view, u"location.href = '%1'"_s.arg(address.toString()));
+    const auto framesSignedIn = [&] {
+        return evaluate(screen.view, "[...document.querySelectorAll('iframe')].every(f => "
+                                     "f.contentDocument && "
+                                     "f.contentDocument.body.innerText.includes('Welcome'))")
+            .toBool();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(framesSignedIn(), 20000);
+    QTest::qWait(1000); // a late question would have come by now
+    QCOMPARE(signIn.labels.size(), answers.size());
+    if (proxy)
+        QVERIFY(askingProxy->tunnelsAsked.contains(u"intranet.test:%1"_s.arg(server.port())));
 }
 
 ENGINE_TEST_MAIN(EngineSignIn)

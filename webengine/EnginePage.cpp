@@ -80,11 +80,12 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
 
     connect(this, &QWebEnginePage::authenticationRequired, this,
             [this](const QUrl &address, QAuthenticator *authenticator) {
-                pageDialogs->signIn(SignInDialog::Asker::Site, askerName(address), authenticator);
+                pageDialogs->signIn(SignInDialog::Asker::Site, askerName(address), address,
+                                    authenticator);
             });
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
-            [this](const QUrl &, QAuthenticator *authenticator, const QString &proxyHost) {
-                pageDialogs->signIn(SignInDialog::Asker::Proxy, proxyHost, authenticator);
+            [this](const QUrl &address, QAuthenticator *authenticator, const QString &proxyHost) {
+                pageDialogs->signIn(SignInDialog::Asker::Proxy, proxyHost, address, authenticator);
             });
 }
 

@@ -30,9 +30,9 @@ void TestProxy::handle(QTcpSocket *client)
         password.isEmpty() || head.contains("Proxy-Authorization: Basic " + password.toBase64());
     head.clear();
     if (!signedIn) {
-        client->write("HTTP/1.1 407 Proxy Authentication Required\r\n"
-                      "Proxy-Authenticate: Basic realm=\"Company proxy\"\r\n"
-                      "Content-Length: 0\r\n\r\n");
+        client->write("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic "
+                      "realm=\"" +
+                      realm + "\"\r\nContent-Length: 0\r\n\r\n");
         return;
     }
     if (!tunnel) {

@@ -20,6 +20,13 @@ public:
     bool listen() { return listener.listen(QHostAddress::LocalHost); }
     quint16 port() const { return listener.serverPort(); }
 
+    // From now on the proxy asks for `password` in `realm`.
+    void askFor(QByteArray password, QByteArray realm)
+    {
+        this->password = std::move(password);
+        this->realm = std::move(realm);
+    }
+
     int requests = 0;         // every request, those answered 407 too
     QStringList tunnelsAsked; // "host:port" of each CONNECT request, in order, 407 or not
 
@@ -28,6 +35,7 @@ private:
 
     quint16 serverPort;
     QByteArray password;
+    QByteArray realm = "Company proxy";
     QTcpServer listener;
     QHash<QTcpSocket *, QByteArray> heads;
 };

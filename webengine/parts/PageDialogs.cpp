@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -184,9 +185,23 @@ bool PageDialogs::askToLeave(const QUrl &origin, Leaving by)
     return leaving;
 }
 
-void PageDialogs::signIn(SignInDialog::Asker asker, const QString &host,
+void PageDialogs::signIn(SignInDialog::Asker asker, const QString &host, const QUrl &address,
                          QAuthenticator *authenticator)
 {
+    const QString key = QStringLiteral("%1 %2 %3")
+                            .arg(asker == SignInDialog::Asker::Proxy ? u"proxy" : u"site", host,
+                                 authenticator->realm());
+    if (!clock.isValid())
+        clock.start();
+    const auto shared = signInAnswers.find(key);
+    if (shared != signInAnswers.end() && clock.elapsed() - shared->givenMs < signInSharedMs &&
+        !shared->given.contains(address)) {
+        shared->given.append(address);
+        authenticator->setUser(shared->user);
+        authenticator->setPassword(shared->password);
+        return;
+    }
+    signInAnswers.remove(key);
     auto *dialog = new SignInDialog(asker, host, authenticator->realm(), dialogParent());
     const QPointer<SignInDialog> guard(dialog);
     int result = 0;
@@ -197,7 +212,15 @@ void PageDialogs::signIn(SignInDialog::Asker asker, const QString &host,
     }
     authenticator->setUser(dialog->user());
     authenticator->setPassword(dialog->password());
+    signInAnswers.insert(key, {dialog->user(), dialog->password(), clock.elapsed(), {address}});
     delete dialog;
+    // Kept no longer than the requests that waited need it.
+    QTimer::singleShot(signInSharedMs, this, [this, key] {
+        const auto answer = signInAnswers.constFind(key);
+        if (answer != signInAnswers.constEnd() &&
+            clock.elapsed() - answer->givenMs >= signInSharedMs)
+            signInAnswers.erase(answer);
+    });
 }
 
 void PageDialogs::askToSendFormAgain(std::function<void()> send)

@@ -4,6 +4,7 @@
 #include "webengine/parts/SignInDialog.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -50,9 +51,15 @@ public:
     // The page's beforeunload handler asks whether to leave it (to reload it): true to go on.
     enum class Leaving { ByGoing, ByReload };
     bool askToLeave(const QUrl &origin, Leaving by);
-    // Fills `authenticator`, or makes it null where the user cancels (the sign-in fails and
-    // the server's own answer shows).
-    void signIn(SignInDialog::Asker asker, const QString &host, QAuthenticator *authenticator);
+    // Fills `authenticator` for the request of `address`, or makes it null where the user
+    // cancels (the sign-in fails and the server's own answer shows). The engine asks once for
+    // each request that waited on the realm (a page's frames and images, the connections to one
+    // proxy), one after the other: the answer given goes to each of them for a few seconds, and
+    // a request that asks again after it got the answer (a wrong password) gets the question.
+    void signIn(SignInDialog::Asker asker, const QString &host, const QUrl &address,
+                QAuthenticator *authenticator);
+    // How long an answer goes to the requests that waited on it.
+    static constexpr qint64 signInSharedMs = 10000;
 
     // A reload would send a form again: `send` runs only if the user says so.
     void askToSendFormAgain(std::function<void()> send);
@@ -71,6 +78,13 @@ private:
     DialogLoop *loop;
     QList<QPointer<QDialog>> openQuestions; // the questions asked without a loop of their own
     QPointer<QDialog> formResendQuestion;
+    struct SignInAnswer {
+        QString user;
+        QString password;
+        qint64 givenMs = 0;
+        QList<QUrl> given; // the requests that got it
+    };
+    QHash<QString, SignInAnswer> signInAnswers; // by who asks and the realm, for a few seconds
     ScriptDialogLimit scriptDialogs;
     QElapsedTimer clock;
 };
