@@ -6,6 +6,7 @@
 #include "core/ProductName.h"
 #include "policy/EngineEnvironment.h"
 #include "screen/WindowFront.h"
+#include "webengine/parts/ProxySignIns.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -102,6 +103,17 @@ MyApp::MyApp(const QUrl &startUrl, const UpdateFeedSource &updateFeed, const Pro
     }
 }
 
+// The update's fetches sign in to a proxy as the user did in the window in this run.
+ProxySignIn MyApp::proxySignIn()
+{
+    return [this](const QString &host, const QString &realm) -> std::optional<ProxyCredentials> {
+        const auto given = component.sitePermissions().proxySignIns()->forProxy(host, realm);
+        if (!given)
+            return std::nullopt;
+        return ProxyCredentials{given->user, given->password};
+    };
+}
+
 void MyApp::checkForUpdates(const UpdateFeedSource &feed)
 {
     if (feed.publicKey.isEmpty()) {
@@ -115,6 +127,7 @@ void MyApp::checkForUpdates(const UpdateFeedSource &feed)
         updates->useProxy(*feed.proxy);
         updateProxy = networkProxyFor(*feed.proxy);
     }
+    updates->useProxySignIn(proxySignIn());
     // A little while after the first page has loaded, so that the start is not slowed.
     QObject::connect(&page, &WebViewPage::pageLoaded, &*updates, &UpdateFeedCheck::start,
                      Qt::SingleShotConnection);
@@ -139,6 +152,7 @@ void MyApp::installUpdate(const AvailableUpdate &update)
     const QString version = update.version.toString();
     if (!installerDownload) {
         installerDownload.emplace(keptInstallerFolder(), updateProxy);
+        installerDownload->useProxySignIn(proxySignIn());
         QObject::connect(
             &*installerDownload, &UpdateDownload::progress, &page, [this, version](int percent) {
                 page.showUpdateStatus(QCoreApplication::translate("MyApp", "Downloading %1 %2: %3%")

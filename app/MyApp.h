@@ -49,6 +49,7 @@ public:
 
 private:
     void checkForUpdates(const UpdateFeedSource &feed);
+    ProxySignIn proxySignIn();
     // Fetches the update's installer, then closes the window as its close box does (the pages
     // asked) and, as the program ends, starts the installer.
     void installUpdate(const AvailableUpdate &update);

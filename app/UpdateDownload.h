@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/UpdateFeedCheck.h"
+
 #include "policy/UpdateFeed.h"
 
 #include <QCryptographicHash>
@@ -28,6 +30,8 @@ public:
     explicit UpdateDownload(QString folder, std::optional<QNetworkProxy> proxy = {},
                             QObject *parent = nullptr);
     ~UpdateDownload() override;
+    // A proxy that asks for a password is signed in to as the user signed in to it in the window.
+    void useProxySignIn(ProxySignIn signIn) { signInToProxies(network, std::move(signIn)); }
 
     // Where the checked installer is kept in `folder`: one name, which Windows runs.
     static QString installerFile(const QString &folder);

@@ -3,10 +3,14 @@
 #include "core/Logging.h"
 #include "core/ProductName.h"
 
+#include <QAuthenticator>
 #include <QJsonObject>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSet>
+
+#include <memory>
 
 namespace {
 
@@ -75,6 +79,28 @@ std::optional<QNetworkProxy> networkProxyFor(const ProxySettings &managed)
         break;
     }
     return std::nullopt;
+}
+
+void signInToProxies(QNetworkAccessManager &network, ProxySignIn signIn)
+{
+    auto refused = std::make_shared<QSet<QString>>();
+    QObject::connect(&network, &QNetworkAccessManager::proxyAuthenticationRequired, &network,
+                     [signIn = std::move(signIn), refused](const QNetworkProxy &proxy,
+                                                           QAuthenticator *authenticator) {
+                         const std::optional<ProxyCredentials> given =
+                             signIn(proxy.hostName(), authenticator->realm());
+                         if (!given)
+                             return;
+                         // Asked again with them: the proxy refused them; the fetch fails.
+                         const QString tried = QStringList{proxy.hostName(), authenticator->realm(),
+                                                           given->user, given->password}
+                                                   .join(u'\n');
+                         if (refused->contains(tried))
+                             return;
+                         refused->insert(tried);
+                         authenticator->setUser(given->user);
+                         authenticator->setPassword(given->password);
+                     });
 }
 
 void UpdateFeedCheck::useProxy(const ProxySettings &managed)

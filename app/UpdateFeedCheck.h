@@ -36,6 +36,18 @@ public:
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override;
 };
 
+// What the user gave the window's sign-in question of a proxy (its host, the realm) in this run;
+// none where the user gave none.
+struct ProxyCredentials {
+    QString user;
+    QString password;
+};
+using ProxySignIn =
+    std::function<std::optional<ProxyCredentials>(const QString &host, const QString &realm)>;
+// The update's fetches sign in to a proxy that asks with what `signIn` gives; credentials the
+// proxy refused are not sent again. Nothing is asked and nothing is kept.
+void signInToProxies(QNetworkAccessManager &network, ProxySignIn signIn);
+
 // The proxy the update's fetches take for the administrator's settings: none (direct) or a
 // server; nothing (the system's) for the rest, as Qt cannot run a configuration script.
 std::optional<QNetworkProxy> networkProxyFor(const ProxySettings &managed);
@@ -73,6 +85,8 @@ public:
     // The administrator's proxy in place of the system's: none (direct) or a server. A
     // configuration script leaves the system's, which Qt asks (WinHTTP, libproxy).
     void useProxy(const ProxySettings &managed);
+    // A proxy that asks for a password is signed in to as the user signed in to it in the window.
+    void useProxySignIn(ProxySignIn signIn) { signInToProxies(network, std::move(signIn)); }
     // The checks begin (the first page has loaded); once only.
     void start();
     // Fetches the feed now, unless a fetch is under way.

@@ -4,6 +4,7 @@
 #include "support/LogRecorder.h"
 #include "support/TestCertificates.h"
 #include "support/TestHttpsServer.h"
+#include "support/TestProxy.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void tricklingFetchEnds();
     void goesThroughTheProxy_data();
     void goesThroughTheProxy();
+    void signsInToTheProxyAsTheUserDid_data();
+    void signsInToTheProxyAsTheUserDid();
     void signedByTheMakersScript();
 
 private:
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<TestHttpsServer> untrustedServer;
     FeedKey key;
     QString statePath;
+    ProxySignIn proxySignIn; // what the user gave the window's proxy question
 };
 
 void UpdateFeedCheckTest::initTestCase()
@@ -103,6 +107,8 @@ std::optional<AvailableUpdate> UpdateFeedCheckTest::check(const QByteArray &publ
     UpdateFeedCheck updates(server->url("/feed.json"), publicKey, ownVersion, statePath, schedule);
     if (proxy)
         updates.useProxy(*proxy);
+    if (proxySignIn)
+        updates.useProxySignIn(proxySignIn);
     QSignalSpy available(&updates, &UpdateFeedCheck::available);
     QSignalSpy checked(&updates, &UpdateFeedCheck::checked);
     updates.checkNow();
@@ -377,6 +383,45 @@ void UpdateFeedCheckTest::goesThroughTheProxy()
     } else {
         QVERIFY2(asked.isEmpty(), asked.constData());
     }
+}
+
+// The administrator's proxy asks for a password: the check signs in as the user signed in to
+// it in the window in this run; with nothing given, or what the proxy refuses, it fails once
+// and says so.
+void UpdateFeedCheckTest::signsInToTheProxyAsTheUserDid_data()
+{
+    QTest::addColumn<QString>("given"); // "user:password" for the proxy's realm; empty: none
+    QTest::addColumn<bool>("read");
+    QTest::newRow("signed in in the window") << "ann:right" << true;
+    QTest::newRow("nothing given") << "" << false;
+    QTest::newRow("a password the proxy refuses") << "ann:wrong" << false;
+}
+
+void UpdateFeedCheckTest::signsInToTheProxyAsTheUserDid()
+{
+    QFETCH(QString, given);
+    QFETCH(bool, read);
+    TestProxy proxy(server->port(), "ann:right");
+    QVERIFY(proxy.listen());
+    ProxySettings settings;
+    settings.mode = ProxySettings::Mode::Manual;
+    settings.https = {u"127.0.0.1"_s, proxy.port()};
+    int asked = 0;
+    proxySignIn = [&](const QString &host,
+                      const QString &realm) -> std::optional<ProxyCredentials> {
+        ++asked;
+        if (given.isEmpty() || host != u"127.0.0.1"_s || realm != u"Company proxy"_s)
+            return std::nullopt;
+        return ProxyCredentials{given.section(u':', 0, 0), given.section(u':', 1)};
+    };
+    const auto forget = qScopeGuard([this] { proxySignIn = {}; });
+    serve(goodFeed, key.sign(goodFeed));
+    LogRecorder log;
+    QCOMPARE(check(key.publicKey, {}, settings).has_value(), read);
+    QCOMPARE(server->requestCount("/feed.json"), read ? 1 : 0);
+    QVERIFY(asked > 0);
+    if (!read)
+        QVERIFY2(log.mentions(u"Proxy requires authentication"_s), "the failure is not told");
 }
 
 QTEST_GUILESS_MAIN(UpdateFeedCheckTest)

@@ -7,6 +7,7 @@
 #include "webengine/PageRequests.h"
 #include "webengine/parts/AppBadgeBridge.h"
 #include "webengine/parts/ClientCertificateQuestions.h"
+#include "webengine/parts/ProxySignIns.h"
 #include "webengine/parts/DialogLoop.h"
 #include "webengine/parts/EngineSecurityKeyRequest.h"
 #include "webengine/parts/PageDialogs.h"
@@ -86,6 +87,11 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
             [this](const QUrl &address, QAuthenticator *authenticator, const QString &proxyHost) {
                 pageDialogs->signIn(SignInDialog::Asker::Proxy, proxyHost, address, authenticator);
+                // The update's fetches through the proxy sign in with it too.
+                if (!authenticator->isNull())
+                    this->permissions->proxySignIns()->remember(
+                        proxyHost, authenticator->realm(),
+                        {authenticator->user(), authenticator->password()});
             });
 }
 

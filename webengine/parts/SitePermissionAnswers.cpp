@@ -1,6 +1,7 @@
 #include "webengine/parts/SitePermissionAnswers.h"
 
 #include "webengine/parts/ClientCertificateQuestions.h"
+#include "webengine/parts/ProxySignIns.h"
 #include "webengine/parts/QuestionQueue.h"
 
 #include "core/Logging.h"
@@ -24,6 +25,7 @@ SitePermissionAnswers::SitePermissionAnswers(QString statePath, QuestionQueue *q
     : file(std::move(statePath))
     , questions(questions)
     , certificates(new ClientCertificateQuestions(questions, this))
+    , proxies(new ProxySignIns(this))
     , permissions(SitePermissions::fromJson(file.read()))
 {
 }

@@ -11,6 +11,7 @@
 #include <functional>
 
 class ClientCertificateQuestions;
+class ProxySignIns;
 class QuestionQueue;
 class QWidget;
 
@@ -18,7 +19,8 @@ class QWidget;
 // where the user gave them before, refused where the user refused or where the program never
 // gives them, else asked in a box that names the site, "Block" its default. The answers are
 // kept in the program's state file, read at the start. The questions for the user's certificate
-// that servers ask are here too (certificateQuestions()); the engine keeps their answers.
+// that servers ask are here too (certificateQuestions()); the engine keeps their answers. So is
+// what the user gave a proxy's sign-in in this run (proxySignIns()), in memory alone.
 class SitePermissionAnswers : public QObject {
     Q_OBJECT
 
@@ -47,6 +49,8 @@ public:
     QList<SitePermissions::KeptAnswer> keptAnswers() const { return permissions.all(); }
     // The questions for the user's certificate, one per server that asks.
     ClientCertificateQuestions *certificateQuestions() const { return certificates; }
+    // What the user gave the proxies' sign-in questions in this run.
+    ProxySignIns *proxySignIns() const { return proxies; }
 
 Q_SIGNALS:
     // What is kept for `origin`'s `permission` changed: given, refused or forgotten.
@@ -78,6 +82,7 @@ private:
     StateFile file;
     QuestionQueue *questions;
     ClientCertificateQuestions *certificates;
+    ProxySignIns *proxies;
     SitePermissions permissions;
     QHash<QString, OpenQuestion> openQuestions; // by the site and the permissions asked
     // The questions a page's document dismissed, by page, until its next document.
