@@ -1,5 +1,6 @@
 // Sign-in prompts on the real engine: a site's and a proxy's password, named by who asks.
 #include "EngineBrowserFixture.h"
+#include "webengine/parts/ProxySignIns.h"
 
 class EngineSignIn : public EngineBrowserFixture {
     Q_OBJECT
@@ -82,6 +83,11 @@ void EngineSignIn::proxySignInPrompt()
     QCOMPARE(signIn.requestsWhileOpen, QList<int>{1});
     QCOMPARE(signIn.labels.constFirst().constFirst(),
              u"The proxy 127.0.0.1 asks you to sign in."_s);
+    // For the run, the update's fetches through the proxy sign in with it too.
+    const auto given = component.sitePermissions().proxySignIns()->forProxy(u"127.0.0.1"_s,
+                                                                            u"Company proxy"_s);
+    QVERIFY(given);
+    QCOMPARE(given->user + u':' + given->password, u"ann:right"_s);
 }
 
 // A page of many frames and images whose server (or the proxy before it) asks for a password:
