@@ -8,6 +8,7 @@
 #include "app/SingleInstance.h"
 #include "app/UpdateDownload.h"
 #include "app/UpdateInstall.h"
+#include "app/WaylandSeat.h"
 #include "core/Logging.h"
 #include "core/OutsideFile.h"
 #include "policy/LoginStart.h"
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
                                       : qUtf8Printable(inForce.join(u'\n')));
         return 0;
     }
+    avoidSeatlessTextInput();
     QApplication application(toolkitArgc, toolkitArgv);
 
     // The one argument taken is a link of the service's (the desktop hands tarnwell: links to

@@ -6,7 +6,8 @@ build_dir="${TARNWELL_BUILD_DIR:-$project_dir/build}"
 
 # Debian/Ubuntu packages: the toolchain, Qt 6 with Qt Quick (whose scene graph the engine draws
 # into) and Qt WebEngine, libpsl (the Public Suffix
-# List), GIO (GNOME's proxy settings), and what the tests run with
+# List), GIO (GNOME's proxy settings), libwayland-client (whether a Wayland compositor has a
+# seat), and what the tests run with
 # (a virtual X server, openssl and certutil for the throwaway test CA, and for the package
 # test dpkg-shlibdeps with the file command that CPack asks it through, lintian, and the checks
 # of the desktop entry and the AppStream metainfo, GNOME's proxy settings' schema, pdftotext of poppler-utils, which reads the text of a printed page, Openbox, the
@@ -18,7 +19,7 @@ build_dir="${TARNWELL_BUILD_DIR:-$project_dir/build}"
 packages=(
     build-essential cmake
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev libgl-dev libx11-dev libpsl-dev libsodium-dev
-    libglib2.0-dev gsettings-desktop-schemas
+    libglib2.0-dev gsettings-desktop-schemas libwayland-dev
     xvfb xauth libnss3-tools openssl fonts-dejavu-core dpkg-dev file desktop-file-utils
     lintian appstream
     poppler-utils openbox dbus-daemon weston qt6-wayland krb5-kdc krb5-admin-server krb5-user

@@ -194,6 +194,7 @@ private Q_SLOTS:
     void startsAfterTheFirstWasKilled();
     void runsOnEveryPlatform_data();
     void runsOnEveryPlatform();
+    void waylandWithoutASeat();
     void linkGivenAtTheStart_data();
     void linkGivenAtTheStart();
     void secondStartOpensItsLink();
@@ -499,6 +500,44 @@ void Program::runsOnEveryPlatform()
     const QUrlQuery report = start(program, {}, environment);
     QCOMPARE(report.queryItemValue("steppedBack"), u"1"_s);
     QCOMPARE(server.requestCount("/inbox"), 1);
+    QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+// A Wayland compositor without a seat (Weston's headless backend, as a kiosk or a remote session
+// may be for a while): a field that takes the focus does not bring the program down.
+void Program::waylandWithoutASeat()
+{
+    startPage = u":/fixtures/program-field.html"_s;
+    QProcessEnvironment environment = this->environment;
+    environment.insert("QT_QPA_PLATFORM", u"wayland"_s);
+    environment.remove("DISPLAY");
+    environment.remove("XAUTHORITY");
+    environment.remove("QT_IM_MODULE");
+    QProcess compositor;
+    const auto endCompositor = qScopeGuard([&] {
+        compositor.terminate();
+        compositor.waitForFinished(5000);
+    });
+    const QString socket = environment.value("XDG_RUNTIME_DIR") + u"/wayland-headless"_s;
+    compositor.setProcessEnvironment(this->environment);
+    compositor.start(u"weston"_s, {u"--backend=headless-backend.so"_s,
+                                   u"--socket=wayland-headless"_s, u"--idle-time=0"_s});
+    QVERIFY(compositor.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(socket).exists(), 10000);
+    environment.insert("WAYLAND_DISPLAY", socket);
+    QProcess program;
+    const QUrlQuery report = start(program, {}, environment);
+    QVERIFY2(server.requestCount("/") > 0, "the page was not asked for");
+    QVERIFY2(
+        program.state() == QProcess::Running,
+        qPrintable(
+            u"ended with %1, status %2"_s.arg(program.exitCode()).arg(int(program.exitStatus()))));
+    QCOMPARE(report.queryItemValue("focused"), u"field"_s);
+    QTest::qWait(1000);
+    QCOMPARE(program.state(), QProcess::Running);
     QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
