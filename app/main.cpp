@@ -87,17 +87,26 @@ int main(int argc, char *argv[])
     // it was decided); the desktop's script on disk only where it is a regular file of a sound
     // size, as the engine reads it whole at its start.
     QString refusedProxy;
+    ProxySettings proxy;
     if (policiesInEffect.proxy) {
-        addEngineSwitches(engineSwitchesForProxy(*policiesInEffect.proxy));
+        proxy = *policiesInEffect.proxy;
+        addEngineSwitches(engineSwitchesForProxy(proxy));
     } else {
-        ProxySettings desktopProxy = readDesktopProxySettings();
-        if (const QUrl script(desktopProxy.scriptUrl); script.isLocalFile())
-            desktopProxy.scriptFileProblem = outsideFileProblem(script.toLocalFile());
-        addEngineSwitches(engineSwitchesForProxy(desktopProxy, &refusedProxy));
+        proxy = readDesktopProxySettings();
+        if (const QUrl script(proxy.scriptUrl); script.isLocalFile())
+            proxy.scriptFileProblem = outsideFileProblem(script.toLocalFile());
+        addEngineSwitches(engineSwitchesForProxy(proxy, &refusedProxy));
     }
-    if (!refusedProxy.isEmpty())
+    if (!refusedProxy.isEmpty()) {
         qCWarning(tarnwellLog).noquote()
             << "The desktop's proxy settings are not used, as" << refusedProxy;
+        proxy = {};
+    }
+    // A proxy's sign-in question names it with its port.
+    QStringList environmentProxies;
+    for (const char *variable : {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY"})
+        if (qEnvironmentVariableIsSet(variable))
+            environmentProxies << qEnvironmentVariable(variable);
     Spelling::useProgramDictionaries();
 
     // UpdateCheck off: no feed is read.
@@ -108,7 +117,8 @@ int main(int argc, char *argv[])
     start.trayPolicies = {policies.boolean(QStringLiteral("KeepRunningInTray")),
                           policies.boolean(QStringLiteral("StartAtLogin"))};
     start.automaticUpdates = automaticUpdates;
-    start.profilePolicies = {policiesInEffect.downloadFolder, policiesInEffect.spellingLanguages};
+    start.profilePolicies = {policiesInEffect.downloadFolder, policiesInEffect.spellingLanguages,
+                             proxyServersNamed(proxy, environmentProxies)};
     MyApp app(service,
               checkForUpdates
                   ? UpdateFeedSource{QUrl(QString::fromUtf8(updateFeed)),

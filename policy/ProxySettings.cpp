@@ -116,3 +116,23 @@ QStringList engineSwitchesForProxy(const ProxySettings &settings, QString *refus
     }
     return {};
 }
+
+QStringList proxyServersNamed(const ProxySettings &settings, const QStringList &environmentProxies)
+{
+    QStringList servers;
+    if (settings.mode == ProxySettings::Mode::Manual) {
+        for (const ProxySettings::Server *server :
+             {&settings.http, &settings.https, &settings.socks})
+            if (!server->host.isEmpty() && server->port > 0)
+                servers << server->host + u':' + QString::number(server->port);
+    } else if (settings.mode == ProxySettings::Mode::Unset ||
+               settings.mode == ProxySettings::Mode::None) {
+        for (const QString &variable : environmentProxies) {
+            const QUrl proxy = QUrl::fromUserInput(variable);
+            if (!proxy.host().isEmpty())
+                servers << proxy.host() + u':' + QString::number(proxy.port(8080));
+        }
+    }
+    servers.removeDuplicates();
+    return servers;
+}

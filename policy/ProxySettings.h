@@ -42,3 +42,8 @@ DesktopProxySource desktopProxySource(const QString &currentDesktop);
 // a proxy setting sends traffic where the user did not say; `refused` then names the value and
 // why ("the proxy \"a b:3128\" is not valid").
 QStringList engineSwitchesForProxy(const ProxySettings &settings, QString *refused = nullptr);
+
+// The proxy servers `settings` names ("host:port"), and those of the environment's proxy
+// variables (`environmentProxies`, as http_proxy and https_proxy give them: "http://host:port"),
+// which the engine reads itself where the settings leave it.
+QStringList proxyServersNamed(const ProxySettings &settings, const QStringList &environmentProxies);

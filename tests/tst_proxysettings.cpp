@@ -39,6 +39,8 @@ private Q_SLOTS:
     void source();
     void switches_data();
     void switches();
+    void serversNamed_data();
+    void serversNamed();
 };
 
 void ProxySettingsTest::source_data()
@@ -149,6 +151,33 @@ void ProxySettingsTest::switches()
         QVERIFY2(named.isEmpty(), qPrintable(named));
     else
         QVERIFY2(named.contains(refused), qPrintable(named));
+}
+
+// The proxies a sign-in question may name with their port: the settings' own servers, else
+// those of the environment, which the engine reads then.
+void ProxySettingsTest::serversNamed_data()
+{
+    QTest::addColumn<ProxySettings>("settings");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QStringList>("named");
+    const QStringList environment = {"http://env.corp.example:3128", "env.corp.example:3128"};
+    QTest::newRow("the settings' servers, not the environment's")
+        << manual({"secure.corp.example", 3129}, {"web.corp.example", 3128}) << environment
+        << QStringList{"web.corp.example:3128", "secure.corp.example:3129"};
+    QTest::newRow("a server without its port: not named")
+        << manual({"secure.corp.example", 0}) << environment << QStringList{};
+    QTest::newRow("nothing set: the environment's")
+        << ProxySettings{} << environment << QStringList{"env.corp.example:3128"};
+    QTest::newRow("a script: no server known")
+        << automatic("https://wpad.corp.example/p.pac") << environment << QStringList{};
+}
+
+void ProxySettingsTest::serversNamed()
+{
+    QFETCH(ProxySettings, settings);
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, named);
+    QCOMPARE(proxyServersNamed(settings, environment), named);
 }
 
 QTEST_APPLESS_MAIN(ProxySettingsTest)

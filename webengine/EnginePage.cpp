@@ -86,7 +86,9 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
             });
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
             [this](const QUrl &address, QAuthenticator *authenticator, const QString &proxyHost) {
-                pageDialogs->signIn(SignInDialog::Asker::Proxy, proxyHost, address, authenticator);
+                pageDialogs->signIn(SignInDialog::Asker::Proxy,
+                                    this->permissions->proxySignIns()->nameOf(proxyHost), address,
+                                    authenticator);
                 // The update's fetches through the proxy sign in with it too.
                 if (!authenticator->isNull())
                     this->permissions->proxySignIns()->remember(

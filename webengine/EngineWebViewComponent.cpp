@@ -5,6 +5,7 @@
 #include "screen/WindowFront.h"
 #include "webengine/EnginePage.h"
 #include "webengine/EngineWebView.h"
+#include "webengine/parts/ProxySignIns.h"
 #include "webengine/parts/Spelling.h"
 
 #include <QLocale>
@@ -45,6 +46,7 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock, QSyste
     // Pages get the user's languages; the program's own texts stay in its default locale.
     persistentProfile.setHttpAcceptLanguage(acceptLanguageHeader(QLocale::system().uiLanguages()));
     Spelling::setUp(persistentProfile, policies.spellingLanguages);
+    permissionAnswers.proxySignIns()->setKnownServers(policies.knownProxies);
 
     // Where Qt's defaults differ from what a desktop web view is expected to do.
     QWebEngineSettings *settings = persistentProfile.settings();

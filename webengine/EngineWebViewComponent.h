@@ -22,6 +22,7 @@ class QSystemTrayIcon;
 struct ProfilePolicies {
     QString downloadFolder;        // in place of the user's Downloads folder
     QStringList spellingLanguages; // the dictionaries the spelling is checked in
+    QStringList knownProxies;      // "host:port" of the proxies the engine takes
 };
 
 // Web views on Qt WebEngine, all on one persistent profile: cookies, local storage and cache

@@ -25,3 +25,13 @@ std::optional<ProxySignIns::Credentials> ProxySignIns::forProxy(const QString &p
         return std::nullopt;
     return *found;
 }
+
+QString ProxySignIns::nameOf(const QString &proxyHost) const
+{
+    QStringList named;
+    for (const QString &server : knownServers)
+        if (server.section(u':', 0, -2).compare(proxyHost, Qt::CaseInsensitive) == 0)
+            named << server;
+    named.removeDuplicates();
+    return named.size() == 1 ? named.constFirst() : proxyHost;
+}

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,6 +24,13 @@ public:
     void remember(const QString &proxyHost, const QString &realm, Credentials credentials);
     std::optional<Credentials> forProxy(const QString &proxyHost, const QString &realm) const;
 
+    // The proxies the engine was given or reads ("host:port"), from which a proxy's question
+    // takes its port: the engine names the proxy that asks by its host alone.
+    void setKnownServers(const QStringList &servers) { knownServers = servers; }
+    // "host:port" where one known proxy has that host; else the host as it is.
+    QString nameOf(const QString &proxyHost) const;
+
 private:
     QHash<QString, Credentials> given; // by "host realm"
+    QStringList knownServers;
 };
