@@ -33,6 +33,8 @@ std::optional<BrowserCommand> browserCommandFor(int key, Qt::KeyboardModifiers m
         return plain == Qt::ControlModifier ? std::optional(BrowserCommand::Find) : std::nullopt;
     case Qt::Key_P:
         return plain == Qt::ControlModifier ? std::optional(BrowserCommand::Print) : std::nullopt;
+    case Qt::Key_S:
+        return plain == Qt::ControlModifier ? std::optional(BrowserCommand::Save) : std::nullopt;
     default:
         return std::nullopt;
     }

@@ -15,6 +15,7 @@ enum class BrowserCommand {
     ZoomReset,
     Find,
     Print,
+    Save, // the shown PDF, to the Downloads folder
 };
 
 // The command of a key the page left to the window, if it is one. Shift and the keypad do not

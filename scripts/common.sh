@@ -5,7 +5,7 @@ project_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${TARNWELL_BUILD_DIR:-$project_dir/build}"
 
 # Debian/Ubuntu packages: the toolchain, Qt 6 with Qt Quick (whose scene graph the engine draws
-# into) and Qt WebEngine, libpsl (the Public Suffix
+# into), Qt WebEngine and Qt PDF (a PDF's own pages printed), libpsl (the Public Suffix
 # List), GIO (GNOME's proxy settings), libwayland-client (whether a Wayland compositor has a
 # seat), and what the tests run with
 # (a virtual X server, openssl and certutil for the throwaway test CA, and for the package
@@ -18,7 +18,7 @@ build_dir="${TARNWELL_BUILD_DIR:-$project_dir/build}"
 # and the Hunspell dictionaries the program ships (cmake/Dictionaries.cmake).
 packages=(
     build-essential cmake
-    qt6-base-dev qt6-declarative-dev qt6-webengine-dev libgl-dev libx11-dev libpsl-dev libsodium-dev
+    qt6-base-dev qt6-declarative-dev qt6-webengine-dev qt6-pdf-dev libgl-dev libx11-dev libpsl-dev libsodium-dev
     libglib2.0-dev gsettings-desktop-schemas libwayland-dev
     xvfb xauth libnss3-tools openssl fonts-dejavu-core dpkg-dev file desktop-file-utils
     lintian appstream

@@ -52,6 +52,8 @@ void BrowserCommandsTest::keys_data()
     QTest::newRow("Ctrl+F") << int(Qt::Key_F) << ctrl << std::optional(C::Find);
     QTest::newRow("Ctrl+Shift+F is another key") << int(Qt::Key_F) << (ctrl | shift) << nothing;
     QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << std::optional(C::Print);
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << std::optional(C::Save);
+    QTest::newRow("Ctrl+Shift+S is another key") << int(Qt::Key_S) << (ctrl | shift) << nothing;
     QTest::newRow("Ctrl+C is the page's copy") << int(Qt::Key_C) << ctrl << nothing;
     QTest::newRow("Esc is full screen's alone") << int(Qt::Key_Escape) << none << nothing;
 }

@@ -1,14 +1,23 @@
 // A PDF the service shows opens in the engine's PDF viewer, as a page of the window's stack:
-// not a download, with Back to the page before.
+// not a download, with Back to the page before; Ctrl+S saves it as it came, Ctrl+P prints its
+// own pages.
 #include "support/EngineTestMain.h"
 #include "support/PageScript.h"
 #include "support/ShownScreen.h"
 #include "support/TestHttpsServer.h"
 #include "webengine/EngineWebViewComponent.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QWebEngineProfile>
 
 using namespace Qt::StringLiterals;
@@ -47,16 +56,22 @@ public:
 private Q_SLOTS:
     void initTestCase();
     void pdfOpensInTheViewer();
+    void savedAsItCame();
+    void printedWithItsText();
 
 private:
+    // The PDF shown in a window whose keys reach it.
+    void showMinutes(ShownScreen &screen);
+
     TestHttpsServer server;
+    const QByteArray minutes = minutesPdf();
     EngineWebViewComponent component;
 };
 
 void EnginePdf::initTestCase()
 {
     QVERIFY(server.listen());
-    server.route("/minutes.pdf", HttpResponse{200, "application/pdf", {}, minutesPdf()});
+    server.route("/minutes.pdf", HttpResponse{200, "application/pdf", {}, minutes});
 }
 
 void EnginePdf::pdfOpensInTheViewer()
@@ -90,6 +105,64 @@ void EnginePdf::pdfOpensInTheViewer()
     screen.page.handleBackPressed();
     QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().path(), u"/index.html"_s, 15000);
     QCOMPARE(downloads, 0);
+}
+
+void EnginePdf::showMinutes(ShownScreen &screen)
+{
+    screen.page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen.page));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "document.contentType").toString(),
+                              u"application/pdf"_s, 15000);
+    screen.view->setFocus();
+    QTest::qWait(1000); // the viewer's own document has loaded
+}
+
+// Ctrl+S: the PDF goes to the Downloads folder, byte for byte as the server sent it.
+void EnginePdf::savedAsItCame()
+{
+    const QString saved = QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
+                              .filePath(u"minutes.pdf"_s);
+    QFile::remove(saved);
+    ShownScreen screen(component, server.url("/minutes.pdf"));
+    showMinutes(screen);
+    QTest::keyClick(screen.page.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved), 15000);
+    QFile file(saved);
+    QTRY_VERIFY_WITH_TIMEOUT(file.size() == minutes.size(), 15000);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), minutes);
+}
+
+// Ctrl+P on the PDF: printed to a PDF file, the file holds the document's text, not the
+// viewer's empty frame.
+void EnginePdf::printedWithItsText()
+{
+    ShownScreen screen(component, server.url("/minutes.pdf"));
+    showMinutes(screen);
+    QTest::keyClick(screen.page.windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    const auto printDialog = []() -> QPrintDialog * {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QPrintDialog *>(widget); dialog && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(printDialog(), 15000);
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(u"printed.pdf"_s);
+    bool fileFieldFound = false;
+    for (QLineEdit *field : printDialog()->findChildren<QLineEdit *>())
+        if (field->text().endsWith(u".pdf"_s)) {
+            field->setText(pdf);
+            fileFieldFound = true;
+        }
+    QVERIFY(fileFieldFound);
+    printDialog()->accept();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pdf).size() > 0, 20000);
+    QProcess text;
+    text.start(u"pdftotext"_s, {pdf, u"-"_s});
+    QVERIFY(text.waitForFinished(20000));
+    const QByteArray printed = text.readAllStandardOutput().simplified();
+    QVERIFY2(printed.contains(documentText.toUtf8()), printed.constData());
 }
 
 ENGINE_TEST_MAIN(EnginePdf)

@@ -4,6 +4,7 @@
 #include "webengine/parts/FindBox.h"
 #include "webengine/parts/FullScreenMode.h"
 #include "webengine/parts/PagePrinter.h"
+#include "webengine/parts/ShownPdf.h"
 #include "webengine/parts/SiteZoom.h"
 #include "webengine/parts/WindowKeys.h"
 
@@ -59,6 +60,14 @@ void BrowserParts::handleCommand(BrowserCommand command)
         return;
     case BrowserCommand::Print:
         print(PagePrinter::AskedBy::User);
+        return;
+    case BrowserCommand::Save:
+        // The shown PDF goes where downloads go, as the engine fetches it again; a page of
+        // another kind saves nothing (the service's own pages take Ctrl+S themselves).
+        ShownPdf::ask(view, this, [this](bool pdf) {
+            if (pdf)
+                view->page()->download(view->url());
+        });
         return;
     }
 }
