@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -56,6 +57,7 @@ public:
 private Q_SLOTS:
     void initTestCase();
     void pdfOpensInTheViewer();
+    void savedAsItCame_data();
     void savedAsItCame();
     void printedWithItsText();
 
@@ -117,15 +119,41 @@ void EnginePdf::showMinutes(ShownScreen &screen)
     QTest::qWait(1000); // the viewer's own document has loaded
 }
 
-// Ctrl+S: the PDF goes to the Downloads folder, byte for byte as the server sent it.
+// Ctrl+S, or "Save PDF" in the context menu: the PDF goes to the Downloads folder, byte for byte
+// as the server sent it.
+void EnginePdf::savedAsItCame_data()
+{
+    QTest::addColumn<bool>("fromTheMenu");
+    QTest::newRow("Ctrl+S") << false;
+    QTest::newRow("the context menu") << true;
+}
+
 void EnginePdf::savedAsItCame()
 {
+    QFETCH(bool, fromTheMenu);
     const QString saved = QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
                               .filePath(u"minutes.pdf"_s);
     QFile::remove(saved);
     ShownScreen screen(component, server.url("/minutes.pdf"));
     showMinutes(screen);
-    QTest::keyClick(screen.page.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    if (fromTheMenu) {
+        // The viewer's document takes no script's listener: the click is sent until a menu shows.
+        QMenu *menu = nullptr;
+        for (int tries = 0; tries < 10 && !menu; ++tries) {
+            QTest::mouseClick(screen.view->focusProxy(), Qt::RightButton, {}, QPoint(400, 300));
+            menu = shownMenu(1000);
+        }
+        QVERIFY(menu);
+        QAction *save = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == u"Save PDF"_s)
+                save = action;
+        QVERIFY(save);
+        save->trigger();
+        menu->close();
+    } else {
+        QTest::keyClick(screen.page.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved), 15000);
     QFile file(saved);
     QTRY_VERIFY_WITH_TIMEOUT(file.size() == minutes.size(), 15000);

@@ -1,6 +1,7 @@
 #include "webengine/parts/PageContextMenu.h"
 
 #include "policy/Askers.h"
+#include "webengine/parts/ShownPdf.h"
 #include "webengine/parts/SitePermissionAnswers.h"
 #include "webengine/parts/Spelling.h"
 
@@ -30,9 +31,18 @@ QMenu *PageContextMenu::create()
     return menu;
 }
 
+// A PDF in the engine's viewer gets "Save PDF" too, which Qt 6.4's viewer lacks.
 void PageContextMenu::handleRequested(const QPoint &position)
 {
-    create()->popup(view->mapToGlobal(position));
+    ShownPdf::ask(view, this, [this, position](bool pdf) {
+        QMenu *menu = create();
+        if (pdf) {
+            menu->addSeparator();
+            connect(menu->addAction(tr("Save PDF")), &QAction::triggered, view,
+                    [view = view] { view->page()->download(view->url()); });
+        }
+        menu->popup(view->mapToGlobal(position));
+    });
 }
 
 // What the user answered the shown page's site, to change.
