@@ -89,3 +89,9 @@ void RecoveryPolicy::resetCrashes()
 {
     lastReloadedCrashMs.reset();
 }
+
+bool RecoveryPolicy::rendererNeverStarted(int exitCode)
+{
+    constexpr int execFailed = 127;
+    return exitCode == execFailed || exitCode == execFailed << 8;
+}

@@ -30,6 +30,11 @@ public:
 
     explicit RecoveryPolicy(Clock clock);
 
+    // Whether a renderer's exit, as the engine tells it, is that of a process whose program could
+    // not be run: 127, the exit Chromium's launcher (as a POSIX shell) gives a failed exec, as
+    // such or as the raw wait status (127 << 8) that Qt WebEngine hands on.
+    static bool rendererNeverStarted(int exitCode);
+
     // Whether a network error is one that a later try can mend (the network or the server
     // was away); redirect loops, refused sign-ins, certificates and the like are not.
     static bool isTransient(int errorCode);

@@ -12,6 +12,8 @@ private Q_SLOTS:
     void retriesStartOverAfterAReset();
     void crashes_data();
     void crashes();
+    void rendererThatNeverStarted_data();
+    void rendererThatNeverStarted();
 };
 
 // Each row fails the same load six times in a row; `delays` are the answers ("-": not tried).
@@ -108,6 +110,26 @@ void RecoveryPolicyTest::crashes()
                                                                                   : "notice");
     }
     QCOMPARE(answers.join(' '), decisions);
+}
+
+// The exits that tell a renderer whose program could not be run from one that crashed.
+void RecoveryPolicyTest::rendererThatNeverStarted_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("neverStarted");
+    QTest::newRow("a failed exec") << 127 << true;
+    QTest::newRow("a failed exec, as a wait status") << (127 << 8) << true;
+    QTest::newRow("a crash (SIGSEGV)") << 11 << false;
+    QTest::newRow("killed (SIGKILL, as a wait status)") << 9 << false;
+    QTest::newRow("an exit of its own") << 1 << false;
+    QTest::newRow("another status beside it") << (126 << 8) << false;
+}
+
+void RecoveryPolicyTest::rendererThatNeverStarted()
+{
+    QFETCH(int, exitCode);
+    QFETCH(bool, neverStarted);
+    QCOMPARE(RecoveryPolicy::rendererNeverStarted(exitCode), neverStarted);
 }
 
 QTEST_APPLESS_MAIN(RecoveryPolicyTest)

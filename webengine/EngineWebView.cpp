@@ -75,9 +75,9 @@ EnginePage *EngineWebView::makePage()
             handleUrlChanged();
     });
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
-            [this, page](QWebEnginePage::RenderProcessTerminationStatus status) {
+            [this, page](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                 if (page == shownPage() && status != QWebEnginePage::NormalTerminationStatus)
-                    handleRendererDied();
+                    handleRendererDied(exitCode);
             });
     connect(page, &EnginePage::formResendAsked, this, [this, page](FormResend::Question question) {
         if (page == shownPage())
@@ -408,10 +408,10 @@ void EngineWebView::handleFormResendAsked(FormResend::Question question)
     });
 }
 
-void EngineWebView::handleRendererDied()
+void EngineWebView::handleRendererDied(int exitCode)
 {
     parts->leaveFullScreen();
-    recovery->handleRendererDied(shownPage()->isFormPostAnswer());
+    recovery->handleRendererDied(shownPage()->isFormPostAnswer(), exitCode);
 }
 
 void EngineWebView::reloadFocusingPage()

@@ -97,7 +97,7 @@ private:
     bool isOwnPage(QWebEnginePage *page) const;
     void handleDownloadRequested(QWebEnginePage *page);
     void handleFormResendAsked(FormResend::Question question);
-    void handleRendererDied();
+    void handleRendererDied(int exitCode);
     void reloadFocusingPage();
 
     QWebEngineProfile *profile;

@@ -2,6 +2,8 @@
 
 #include "webengine/parts/CrashNotice.h"
 
+#include "core/Logging.h"
+
 #include <QEvent>
 #include <QWebEngineView>
 
@@ -55,16 +57,19 @@ void PageRecovery::handlePageChanged()
 }
 
 // The history stays, so the back button still works under the notice.
-void PageRecovery::handleRendererDied(bool formPostAnswer)
+void PageRecovery::handleRendererDied(bool formPostAnswer, int exitCode)
 {
     crashedAddress = view->url();
+    if (RecoveryPolicy::rendererNeverStarted(exitCode)) {
+        qCWarning(tarnwellLog, "The engine could not start the process that shows the page");
+        notice->showOver(view, CrashNotice::Kind::NotStarted);
+        return;
+    }
     if (policy.afterCrash(formPostAnswer) == RecoveryPolicy::AfterCrash::Reload) {
         Q_EMIT reloadAsked();
         return;
     }
-    notice->setGeometry(view->rect());
-    notice->show();
-    notice->raise();
+    notice->showOver(view, CrashNotice::Kind::Stopped);
 }
 
 void PageRecovery::stopRetrying()

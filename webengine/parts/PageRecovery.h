@@ -27,7 +27,10 @@ public:
     // Another page is shown: its failures and crashes are its own.
     void handlePageChanged();
     // `formPostAnswer`: the page is the answer to a form post, which a reload would send again.
-    void handleRendererDied(bool formPostAnswer);
+    // `exitCode`: the renderer's, as the engine tells it; one that never started (its exec
+    // failed: a broken installation, a command line too long) gets a notice that says so at
+    // once, as a reload does not mend it.
+    void handleRendererDied(bool formPostAnswer, int exitCode);
 
 Q_SIGNALS:
     // The failed load is to be tried again: the error page is still the view's page.
