@@ -365,6 +365,11 @@ void EngineClosing::popUpAsksItsPageOnEveryClose()
     }
     QTRY_VERIFY_WITH_TIMEOUT(!compose || !compose->isVisible(), 10000);
     // The owner stays where only the pop-up was closed, and goes where it was closed.
-    QCOMPARE(window->isVisible(), how == u"own close box");
+    if (how == u"own close box") {
+        QTest::qWait(500);
+        QVERIFY(window->isVisible());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 10000);
+    }
     QCOMPARE(leaving.asked.constFirst(), u"localhost:%1 says"_s.arg(server.port()));
 }

@@ -22,8 +22,12 @@ void CloseGuard::closeWithoutAsking()
 
 bool CloseGuard::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != window || event->type() != QEvent::Close || closing)
+    if (watched != window || event->type() != QEvent::Close)
         return QObject::eventFilter(watched, event);
+    if (closing) {
+        Q_EMIT windowClosing();
+        return QObject::eventFilter(watched, event);
+    }
     event->ignore();
     if (isAsking() || waitingForDialogs)
         return true;

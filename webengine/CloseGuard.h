@@ -27,6 +27,10 @@ public:
     // The window's close is waiting for the pages' answers.
     bool isAsking() const { return asked != nullptr; }
 
+Q_SIGNALS:
+    // The window closes now: its pages agreed, or the end came from outside.
+    void windowClosing();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

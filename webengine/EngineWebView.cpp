@@ -52,6 +52,8 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *saver,
                                   [this](QWebEnginePage *page) { return isOwnPage(page); }))
     , focus(new ViewFocus(this, [this] { return partHasFocus(); }))
 {
+    popUps->setOwnerAsking([this] { return closeGuard->isAsking(); });
+    connect(closeGuard, &CloseGuard::windowClosing, popUps, &PopUps::closeAll);
     EnginePage *first = makePage();
     pages->push(first);
     setPage(first);

@@ -29,8 +29,8 @@ void PopUps::open(EnginePage *opener, QWebEngineNewWindowRequest &request)
     // Its close box asks its page; its page's own window.close() (not an agreement to a close
     // being asked) closes it at once.
     auto *guard = new CloseGuard([page] { return QList<EnginePage *>{page}; }, popUp, popUp);
-    connect(page, &QWebEnginePage::windowCloseRequested, popUp, [guard, popUp] {
-        if (guard->isAsking())
+    connect(page, &QWebEnginePage::windowCloseRequested, popUp, [this, guard, popUp] {
+        if (guard->isAsking() || (ownerAsking && ownerAsking()))
             return;
         guard->closeWithoutAsking();
         popUp->closeAfterDialogs();
@@ -44,7 +44,20 @@ void PopUps::open(EnginePage *opener, QWebEngineNewWindowRequest &request)
     page->openNewWindow(request, opener->url());
     pages.removeAll(nullptr);
     pages.append(page);
+    windows.removeAll(nullptr);
+    windows.append(popUp);
     popUp->show();
+}
+
+void PopUps::closeAll()
+{
+    for (const QPointer<PopUpWindow> &window : std::as_const(windows)) {
+        if (!window)
+            continue;
+        if (auto *guard = window->findChild<CloseGuard *>())
+            guard->closeWithoutAsking();
+        window->closeAfterDialogs();
+    }
 }
 
 QList<EnginePage *> PopUps::pagesTopDown() const

@@ -5,7 +5,10 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <functional>
+
 class EnginePage;
+class PopUpWindow;
 class KeptZoom;
 class SitePermissionAnswers;
 class UserActivity;
@@ -29,10 +32,20 @@ public:
 
     // Opens the window `opener` asked for in `request`.
     void open(EnginePage *opener, QWebEngineNewWindowRequest &request);
+    // `ownerAsking`: whether the owner's close is asking its pages (the pop-ups' among them): a
+    // pop-up whose page agreed then stays until the owner closes, and with the owner where a
+    // later page keeps it.
+    void setOwnerAsking(std::function<bool()> ownerAsking)
+    {
+        this->ownerAsking = std::move(ownerAsking);
+    }
     // Whether `page` is the page of one of these windows.
     bool contains(QWebEnginePage *page) const { return pages.contains(page); }
     // The pages of the open pop-ups, the newest first: the owner's close asks them first.
     QList<EnginePage *> pagesTopDown() const;
+    // The owner closes (its pages agreed, or the end came from outside): the pop-ups go with it,
+    // without asking again.
+    void closeAll();
 
 private:
     QWebEngineProfile *profile;
@@ -42,4 +55,6 @@ private:
     SitePermissionAnswers *permissions;
     QWidget *owner;
     QList<QPointer<EnginePage>> pages;
+    QList<QPointer<PopUpWindow>> windows;
+    std::function<bool()> ownerAsking;
 };
