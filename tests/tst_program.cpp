@@ -1210,7 +1210,8 @@ void Program::pagesGoThroughTheDesktopsProxy_data()
     QTest::addColumn<bool>("proxied");             // intranet.test went through the proxy
 
     const QByteArray gnomeScript = "[system/proxy]\nmode='auto'\n"
-                                   "autoconfig-url='https://localhost:18443/proxy.pac'\n";
+                                   "autoconfig-url='https://localhost:" +
+                                   QByteArray::number(programPort) + "/proxy.pac'\n";
     QTest::newRow("GNOME's configuration script")
         << "ubuntu:GNOME" << gnomeScript << QByteArray() << "" << QByteArray() << true;
     QTest::newRow("GNOME's own proxy, a host past it")
@@ -1224,7 +1225,8 @@ void Program::pagesGoThroughTheDesktopsProxy_data()
     QTest::newRow("KDE's configuration script")
         << "KDE" << QByteArray()
         << QByteArray("[Proxy Settings]\nProxyType=2\n"
-                      "Proxy Config Script=https://localhost:18443/proxy.pac\n")
+                      "Proxy Config Script=https://localhost:" +
+                      QByteArray::number(programPort) + "/proxy.pac\n")
         << "" << QByteArray() << true;
     QTest::newRow("GNOME's settings on another desktop: not read")
         << "XFCE" << gnomeScript << QByteArray() << "" << QByteArray() << false;
