@@ -1,0 +1,3 @@
+#include <gio/gio.h>
+#include <wayland-client.h>
+#include <QDBusConnection>

@@ -1,0 +1,3 @@
+#include <sodium.h>
+#include <libpsl.h>
+#include <wayland-client.h>
