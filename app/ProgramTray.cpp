@@ -106,7 +106,8 @@ bool ProgramTray::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Close && event->spontaneous() && keepsRunning()) {
         event->ignore();
-        // WORKAROUND(Qt 6.8): while the window is hidden, the program does not end when the last
+        // WORKAROUND(every Qt; seen on 6.8; re-test on 6.9):
+        // while the window is hidden, the program does not end when the last
         // window closes (a dialog of a page, the only window left). A hold on the event loop
         // (QEventLoopLocker) would have to be let go once the window is back on screen, and Qt 6.8
         // may end the program on that even when it is shown and closed again at once.

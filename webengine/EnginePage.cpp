@@ -119,7 +119,8 @@ void EnginePage::handleMoved()
     pageDialogs->dropFormResendQuestion();
 }
 
-// WORKAROUND(Qt 6.4): before Qt 6.8 the engine keeps no web preferences for a new window that was
+// WORKAROUND(Qt < 6.8, as guarded; seen on 6.4; goes with Qt 6.4):
+// before Qt 6.8 the engine keeps no web preferences for a new window that was
 // never navigated (a blank window its opener writes into), and the first relayout of such a window
 // reads them and crashes the program. Starting this page's own web contents first (running a script
 // does, without a load) computes the page's preferences and schedules their apply, which then lands
@@ -261,7 +262,8 @@ bool EnginePage::handToSystem(const QUrl &url)
     return true;
 }
 
-// WORKAROUND: the engine reports a script's navigation after a load as a followed link too: only
+// WORKAROUND(every Qt; seen on 6.4 and 6.8; re-test on 6.9):
+// the engine reports a script's navigation after a load as a followed link too: only
 // one that comes right after the user's own click or key press, one per action, is the user's.
 bool EnginePage::userHandsOver()
 {

@@ -4,7 +4,8 @@
 
 #include <optional>
 
-// WORKAROUND(Qt 6.4): Chromium's reasons for a broken download (download_interrupt_reason_values.h)
+// WORKAROUND(every Qt; seen on 6.4; re-test on each new Qt, which may name them):
+// Chromium's reasons for a broken download (download_interrupt_reason_values.h)
 // that Qt 6.4 does not know and reports as "Download canceled by the user".
 enum class DownloadInterruption {
     ServerUnreachable = 37,

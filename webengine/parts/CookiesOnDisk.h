@@ -6,7 +6,8 @@
 
 class QWebEngineProfile;
 
-// WORKAROUND: the profile's latest cookies (a login) reach the disk before the program ends.
+// WORKAROUND(every Qt; seen on 6.4 and 6.8; re-test on 6.9):
+// the profile's latest cookies (a login) reach the disk before the program ends.
 //
 // The engine writes persistent cookies into its database in batches, and writes what is
 // pending only when it closes the database, some time after the profile has gone, on a thread

@@ -74,7 +74,8 @@ void CoveredWindow::setCovered(bool nowCovered)
 #ifdef TARNWELL_X11_COVER
 
 // The server reports how much of the window is covered once the window asks for it.
-// WORKAROUND: only on the xcb platform: Qt's X11 interface is there on others too (offscreen,
+// WORKAROUND(every Qt; seen on 6.4 and 6.8; re-test on 6.9):
+// only on the xcb platform: Qt's X11 interface is there on others too (offscreen,
 // minimal), with no connection behind it.
 void CoveredWindow::watchNativeWindow()
 {

@@ -89,7 +89,8 @@ void PagePermissions::handleRequested(const QUrl &origin, QWebEnginePage::Featur
     ask(origin, needed, answer);
 }
 
-// WORKAROUND(Qt 6.4): Qt 6.4 takes a device's kept yes only through a page whose engine side runs,
+// WORKAROUND(Qt < 6.8, as guarded; seen on 6.4; goes with Qt 6.4):
+// Qt 6.4 takes a device's kept yes only through a page whose engine side runs,
 // and keeps it for the profile: the page tells it as its first load starts, before its document's
 // scripts run.
 void PagePermissions::tellKeptDeviceAnswers()
