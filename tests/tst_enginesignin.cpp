@@ -150,11 +150,18 @@ void EngineSignIn::oneQuestionForEveryRequestThatWaits()
     openBrowserPage(screen);
     SignInAnswers signIn(answers, [&] { return refused + askingProxy->requests; });
     evaluate(screen.view, u"location.href = '%1'"_s.arg(address.toString()));
+    // Each frame reached the server signed in: past the proxy, or with the site's password.
+    const QByteArray signedIn = "Basic " + QByteArray("ann:right").toBase64();
     const auto framesSignedIn = [&] {
-        return evaluate(screen.view, "[...document.querySelectorAll('iframe')].every(f => "
-                                     "f.contentDocument && "
-                                     "f.contentDocument.body.innerText.includes('Welcome'))")
-            .toBool();
+        for (int frame = 0; frame < 4; ++frame) {
+            bool reached = false;
+            for (const HttpRequest &request : asking.requestsFor(u"/private"_s))
+                reached |= request.target.query() == u"frame=%1"_s.arg(frame) &&
+                           (proxy || request.headers.value("authorization") == signedIn);
+            if (!reached)
+                return false;
+        }
+        return true;
     };
     QTRY_VERIFY_WITH_TIMEOUT(framesSignedIn(), 20000);
     QTest::qWait(1000); // a late question would have come by now

@@ -7,6 +7,7 @@
 
 #include <QAuthenticator>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -201,18 +202,40 @@ void PageDialogs::signIn(SignInDialog::Asker asker, const QString &host, const Q
         authenticator->setPassword(shared->password);
         return;
     }
+    // Qt 6.8 asks for the next request while the question is open: it waits for that answer.
+    // (Its dialog finishes before the loop that shows it returns, so the answer is read here
+    // while the dialog is still there.)
+    if (const auto open = openSignIns.find(key); open != openSignIns.end() && open->dialog) {
+        const QPointer<SignInDialog> asked = open->dialog;
+        open->waiting.append(address);
+        QEventLoop waiting;
+        connect(asked, &QDialog::finished, &waiting, &QEventLoop::quit);
+        connect(asked, &QObject::destroyed, &waiting, &QEventLoop::quit);
+        waiting.exec(QEventLoop::DialogExec);
+        if (!asked || asked->result() != QDialog::Accepted) {
+            *authenticator = QAuthenticator();
+            return;
+        }
+        authenticator->setUser(asked->user());
+        authenticator->setPassword(asked->password());
+        return;
+    }
     signInAnswers.remove(key);
     auto *dialog = new SignInDialog(asker, host, authenticator->realm(), dialogParent());
     const QPointer<SignInDialog> guard(dialog);
+    openSignIns.insert(key, {guard, {}});
     int result = 0;
-    if (!loop->run(dialog, result) || result != QDialog::Accepted) {
+    const bool ran = loop->run(dialog, result);
+    const QList<QUrl> waited = openSignIns.take(key).waiting;
+    if (!ran || result != QDialog::Accepted) {
         *authenticator = QAuthenticator();
         delete guard; // nothing where it went under the loop
         return;
     }
     authenticator->setUser(dialog->user());
     authenticator->setPassword(dialog->password());
-    signInAnswers.insert(key, {dialog->user(), dialog->password(), clock.elapsed(), {address}});
+    signInAnswers.insert(
+        key, {dialog->user(), dialog->password(), clock.elapsed(), QList<QUrl>{address} + waited});
     delete dialog;
     // Kept no longer than the requests that waited need it.
     QTimer::singleShot(signInSharedMs, this, [this, key] {

@@ -53,9 +53,10 @@ public:
     bool askToLeave(const QUrl &origin, Leaving by);
     // Fills `authenticator` for the request of `address`, or makes it null where the user
     // cancels (the sign-in fails and the server's own answer shows). The engine asks once for
-    // each request that waited on the realm (a page's frames and images, the connections to one
-    // proxy), one after the other: the answer given goes to each of them for a few seconds, and
-    // a request that asks again after it got the answer (a wrong password) gets the question.
+    // each request that waits on the realm (a page's frames and images, the connections to one
+    // proxy): Qt 6.8 while the question is open, and those wait for its answer; Qt 6.4 one after
+    // the other, and the answer given goes to each of them for a few seconds. A request that asks
+    // again after it got the answer (a wrong password) gets the question.
     void signIn(SignInDialog::Asker asker, const QString &host, const QUrl &address,
                 QAuthenticator *authenticator);
     // How long an answer goes to the requests that waited on it.
@@ -85,6 +86,11 @@ private:
         QList<QUrl> given; // the requests that got it
     };
     QHash<QString, SignInAnswer> signInAnswers; // by who asks and the realm, for a few seconds
+    struct OpenSignIn {
+        QPointer<SignInDialog> dialog;
+        QList<QUrl> waiting; // the requests that asked meanwhile and wait for its answer
+    };
+    QHash<QString, OpenSignIn> openSignIns; // by who asks and the realm
     ScriptDialogLimit scriptDialogs;
     QElapsedTimer clock;
 };
