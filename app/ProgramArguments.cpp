@@ -1,9 +1,13 @@
 #include "app/ProgramArguments.h"
 
+#include <QFileInfo>
+
 #ifdef Q_OS_WIN
 #include <QtCore/qt_windows.h>
 
 #include <shellapi.h>
+
+#include <iterator>
 #endif
 
 QStringList programArguments(int argc, char *argv[])
@@ -24,4 +28,16 @@ QStringList programArguments(int argc, char *argv[])
         arguments.append(QString::fromLocal8Bit(argv[i]));
 #endif
     return arguments;
+}
+
+QString programFolder()
+{
+#ifdef Q_OS_WIN
+    wchar_t path[32768];
+    const DWORD length = GetModuleFileNameW(nullptr, path, DWORD(std::size(path)));
+    return QFileInfo(QString::fromWCharArray(path, int(length))).absolutePath();
+#else
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath())
+        .absolutePath();
+#endif
 }

@@ -34,9 +34,9 @@ int main(int argc, char *argv[])
     int toolkitArgc = 1;
     char *toolkitArgv[] = {argv[0], nullptr};
     if (arguments == QStringList{QStringLiteral("--policies")}) {
-        // What the run would do with them, decided as the run decides it.
-        const QCoreApplication core(toolkitArgc, toolkitArgv);
-        decidePoliciesInEffect(policies, Spelling::programDictionaryNames());
+        // What the run would do with them, decided as the run decides it (and without the
+        // toolkit, which would add its own words to what is told).
+        decidePoliciesInEffect(policies, Spelling::programDictionaryNames(programFolder()));
         const QStringList inForce = policies.describe();
         std::printf("Policies read from: %s\n%s\n", qUtf8Printable(policySources.join(u", ")),
                     inForce.isEmpty() ? "No policy is in force."
@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
         return 0;
 
     const PoliciesInEffect policiesInEffect =
-        decidePoliciesInEffect(policies, Spelling::programDictionaryNames());
+        decidePoliciesInEffect(policies, Spelling::programDictionaryNames(programFolder()));
     setUpSceneGraph();
     addEngineSwitches(policiesInEffect.engineSwitches);
     // The administrator's proxy, where one is in effect, in place of the desktop's (checked as

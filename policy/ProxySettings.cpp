@@ -130,7 +130,8 @@ QStringList proxyServersNamed(const ProxySettings &settings, const QStringList &
         for (const QString &variable : environmentProxies) {
             const QUrl proxy = QUrl::fromUserInput(variable);
             if (!proxy.host().isEmpty())
-                servers << proxy.host() + u':' + QString::number(proxy.port(8080));
+                servers << proxy.host() + u':' +
+                               QString::number(proxy.port(proxy.scheme() == u"https" ? 443 : 80));
         }
     }
     servers.removeDuplicates();

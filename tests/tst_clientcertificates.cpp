@@ -50,6 +50,12 @@ void ClientCertificatesTest::namesShownOnOneLine_data()
     QTest::newRow("a right-to-left override")
         << u"Ann \u202Eelpmaxe boB"_s << "Ann " + replaced + "elpmaxe boB";
     QTest::newRow("an isolate") << u"\u2067Bob\u2069"_s << replaced + "Bob" + replaced;
+    QTest::newRow("every bidirectional control, the ranges' ends too")
+        << u"a\u061Cb\u200Ec\u200Fd\u202Ae\u202Ef\u2066g\u2069h"_s
+        << "a" + replaced + "b" + replaced + "c" + replaced + "d" + replaced + "e" + replaced +
+               "f" + replaced + "g" + replaced + "h";
+    QTest::newRow("beside the ranges: ordinary punctuation stays")
+        << u"a\u2029b\u2030c\u2065d\u206Ae"_s << "a" + replaced + u"b\u2030c\u2065d\u206Ae"_s;
     QTest::newRow("a line separator") << u"Ann\u2028Bob"_s << "Ann" + replaced + "Bob";
     QTest::newRow("10,000 characters: cut")
         << QString(10000, u'A') << QString(64, u'A') + u"\u2026"_s;

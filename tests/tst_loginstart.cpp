@@ -95,6 +95,8 @@ void LoginStartTest::autostartEntryAsTheDesktopReadsIt_data()
     QTest::newRow("quoted, as written for a path with a space")
         << QByteArray("[Desktop Entry]\nExec=\"/usr/bin/tarnwell\" --hidden\n")
         << LoginStart{true, true};
+    QTest::newRow("an escaped space at the end of Exec")
+        << QByteArray("[Desktop Entry]\nExec=/usr/bin/tarnwell\\s\n") << LoginStart{true, false};
     QTest::newRow("a quote not closed: starts nothing")
         << QByteArray("[Desktop Entry]\nExec=\"/usr/bin/tarnwell\n") << LoginStart{};
 }

@@ -128,6 +128,12 @@ void ProxySettingsTest::switches_data()
     QTest::newRow("a switch as a bypass entry")
         << manual({"proxy.corp.example", 3128}, {}, {}, {"--no-sandbox"}) << QStringList{}
         << "--no-sandbox";
+    QStringList manyHosts;
+    for (int host = 0; host < 10000; ++host)
+        manyHosts << QStringLiteral("host%1.corp.example").arg(host);
+    QTest::newRow("10,000 hosts past the proxy: more than the engine can be given")
+        << manual({"proxy.corp.example", 3128}, {}, {}, manyHosts) << QStringList{}
+        << "10000 hosts not to send through the proxy pass the 8 KiB";
     QTest::newRow("a rule in a host")
         << manual({"a;http=evil.example", 3128}) << QStringList{} << "evil.example";
     QTest::newRow("the highest port")
@@ -168,6 +174,9 @@ void ProxySettingsTest::serversNamed_data()
         << manual({"secure.corp.example", 0}) << environment << QStringList{};
     QTest::newRow("nothing set: the environment's")
         << ProxySettings{} << environment << QStringList{"env.corp.example:3128"};
+    QTest::newRow("the environment's without a port: its scheme's, as the engine takes it")
+        << ProxySettings{} << QStringList{"http://web.corp.example", "https://tls.corp.example"}
+        << QStringList{"web.corp.example:80", "tls.corp.example:443"};
     QTest::newRow("a script: no server known")
         << automatic("https://wpad.corp.example/p.pac") << environment << QStringList{};
 }

@@ -20,9 +20,9 @@ constexpr char dictionariesVariable[] = "QTWEBENGINE_DICTIONARIES_PATH";
 constexpr QLatin1StringView dictionaryFiles("*.bdic");
 
 // The program's dictionaries: beside it (the build, Windows), else where its package puts them.
-QDir programDictionaries()
+QDir programDictionaries(const QString &folder = QCoreApplication::applicationDirPath())
 {
-    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QDir programFolder(folder);
     for (const char *relative : {TARNWELL_DICTIONARIES_BESIDE, TARNWELL_DICTIONARIES_INSTALLED}) {
         const QDir folder(programFolder.filePath(QString::fromUtf8(relative)));
         if (!folder.entryList({dictionaryFiles}, QDir::Files).isEmpty())
@@ -59,11 +59,11 @@ void Spelling::useProgramDictionaries()
     qputenv(dictionariesVariable, QFile::encodeName(programDictionaries().absolutePath()));
 }
 
-QStringList Spelling::programDictionaryNames()
+QStringList Spelling::programDictionaryNames(const QString &programFolder)
 {
     QStringList dictionaries;
-    const QFileInfoList files =
-        programDictionaries().entryInfoList({dictionaryFiles}, QDir::Files, QDir::Name);
+    const QFileInfoList files = programDictionaries(programFolder)
+                                    .entryInfoList({dictionaryFiles}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files)
         dictionaries.append(file.completeBaseName());
     return dictionaries;
@@ -74,7 +74,8 @@ void Spelling::setUp(QWebEngineProfile &profile, const QStringList &managedLangu
     const QStringList languages =
         !managedLanguages.isEmpty()
             ? managedLanguages
-            : spellingLanguages(QLocale::system().uiLanguages(), programDictionaryNames());
+            : spellingLanguages(QLocale::system().uiLanguages(),
+                                programDictionaryNames(QCoreApplication::applicationDirPath()));
     profile.setSpellCheckLanguages(languages);
     profile.setSpellCheckEnabled(!languages.isEmpty());
     if (languages.isEmpty())

@@ -14,8 +14,9 @@ namespace Spelling {
 // Points the engine at the program's own dictionaries; before the engine starts.
 void useProgramDictionaries();
 
-// The names of the program's dictionaries ("de-DE", "en-US").
-QStringList programDictionaryNames();
+// The names of the program's dictionaries ("de-DE", "en-US"), beside the program in
+// `programFolder` or where its package puts them.
+QStringList programDictionaryNames(const QString &programFolder);
 
 // Turns the checking on for the profile: in the administrator's `managedLanguages` (each one of
 // programDictionaryNames()), else in the user's languages the program has dictionaries for.
