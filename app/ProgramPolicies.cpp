@@ -72,8 +72,8 @@ namespace {
 // user's.
 QString managedDownloadFolder(ManagedPolicies &policies)
 {
-    const QString name = QStringLiteral("DownloadDirectory");
-    const std::optional<QString> set = policies.text(name);
+    Policy<QString> &policy = policies.downloadDirectory;
+    const std::optional<QString> set = policy.set();
     if (!set)
         return {};
     QString folder = *set;
@@ -81,12 +81,12 @@ QString managedDownloadFolder(ManagedPolicies &policies)
         folder.replace(0, 1, QDir::homePath());
     folder = QDir::cleanPath(folder);
     if (!QDir().mkpath(folder)) {
-        policies.setNotApplied(name, folder + QStringLiteral(" cannot be made"));
+        policy.setNotApplied(folder + QStringLiteral(" cannot be made"));
         return {};
     }
     // Made first by another user in a folder all share, it would be theirs to read.
     if (const QString problem = foreignFolderProblem(folder); !problem.isEmpty()) {
-        policies.setNotApplied(name, QStringLiteral("%1 %2").arg(folder, problem));
+        policy.setNotApplied(QStringLiteral("%1 %2").arg(folder, problem));
         return {};
     }
     return folder;

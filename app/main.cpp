@@ -68,9 +68,7 @@ int main(int argc, char *argv[])
 
     // AutomaticUpdates: an installer fetched and checked in an earlier run installs now, before
     // the engine starts; it starts the program again once it is done.
-    const bool automaticUpdates =
-        programInstallsUpdates &&
-        policies.boolean(QStringLiteral("AutomaticUpdates")).value_or(false);
+    const bool automaticUpdates = programInstallsUpdates && policies.automaticUpdates.value();
     const QString keptInstaller = UpdateDownload::installerFile(keptInstallerFolder());
     if (programInstallsUpdates &&
         runsKeptInstaller(keptInstallerRecord(), keptInstaller,
@@ -83,25 +81,12 @@ int main(int argc, char *argv[])
         decidePoliciesInEffect(policies, Spelling::programDictionaryNames(programFolder()));
     setUpSceneGraph();
     addEngineSwitches(policiesInEffect.engineSwitches);
-    // The administrator's proxy, where one is in effect, in place of the desktop's (checked as
-    // it was decided); the desktop's script on disk only where it is a regular file of a sound
-    // size, as the engine reads it whole at its start.
-    QString refusedProxy;
-    ProxySettings proxy;
-    if (policiesInEffect.proxy) {
-        proxy = *policiesInEffect.proxy;
-        addEngineSwitches(engineSwitchesForProxy(proxy));
-    } else {
-        proxy = readDesktopProxySettings();
-        if (const QUrl script(proxy.scriptUrl); script.isLocalFile())
-            proxy.scriptFileProblem = outsideFileProblem(script.toLocalFile());
-        addEngineSwitches(engineSwitchesForProxy(proxy, &refusedProxy));
-    }
-    if (!refusedProxy.isEmpty()) {
+    const ProxyChoice proxy =
+        chooseProxy(policiesInEffect.proxy, readDesktopProxySettings, outsideFileProblem);
+    addEngineSwitches(proxy.engineSwitches);
+    if (!proxy.desktopsRefused.isEmpty())
         qCWarning(tarnwellLog).noquote()
-            << "The desktop's proxy settings are not used, as" << refusedProxy;
-        proxy = {};
-    }
+            << "The desktop's proxy settings are not used, as" << proxy.desktopsRefused;
     // A proxy's sign-in question names it with its port.
     QStringList environmentProxies;
     for (const char *variable : {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY"})
@@ -110,15 +95,14 @@ int main(int argc, char *argv[])
     Spelling::useProgramDictionaries();
 
     // UpdateCheck off: no feed is read.
-    const bool checkForUpdates = policies.boolean(QStringLiteral("UpdateCheck")).value_or(true);
+    const bool checkForUpdates = policies.updateCheck.value();
     ProgramStart start;
     start.link = link;
     start.hidden = startHidden;
-    start.trayPolicies = {policies.boolean(QStringLiteral("KeepRunningInTray")),
-                          policies.boolean(QStringLiteral("StartAtLogin"))};
+    start.trayPolicies = {policies.keepRunningInTray.set(), policies.startAtLogin.set()};
     start.automaticUpdates = automaticUpdates;
     start.profilePolicies = {policiesInEffect.downloadFolder, policiesInEffect.spellingLanguages,
-                             proxyServersNamed(proxy, environmentProxies)};
+                             proxyServersNamed(proxy.settings, environmentProxies)};
     MyApp app(service,
               checkForUpdates
                   ? UpdateFeedSource{QUrl(QString::fromUtf8(updateFeed)),

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -11,60 +10,66 @@
 #include <optional>
 
 // What an administrator sets for every user of a machine: the policies, read once at the start
-// from one source per platform (a JSON file on Linux, the registry on Windows). Each policy has
-// its type and its range in one table; a value that does not fit, or a name the table does not
-// know, is ignored with one log line that names it, and the program runs as if it were absent.
-enum class PolicyType {
-    Boolean,
-    HostList, // comma-separated server names, "*" as a wildcard label, each with an optional port
-    Choice,   // one of the definition's choices
-    Server,   // a server name or address with its port: proxy.corp.example:3128
-    Address,  // an http, https or file address, as written (no space, nothing to encode)
-    Folder,   // an absolute path, or one in the user's home ("~/Downloads")
-    LanguageList, // comma-separated dictionary names: "de-DE,en-US"
+// from one source per platform (a JSON file on Linux, the registry on Windows). Each policy is
+// declared once (policy/PolicyDeclarations.cpp): its name, type, range, default and meaning. A
+// value that does not fit, or a name no declaration has, is ignored with one log line that
+// names it, and the program runs as if it were absent.
+
+// The modes of ProxyMode, in the order of its declared choices.
+enum class ProxyPolicyMode { Direct, System, FixedServers, PacScript, AutoDetect };
+
+// Where a policy's value came from, and whether the run applies it.
+struct PolicyState {
+    bool isSet = false;
+    QString origin;           // the source that set it (a file, a registry key)
+    QString notAppliedReason; // set, but this run cannot apply it; empty: applied
 };
 
-struct PolicyDefinition {
-    QString name;
-    PolicyType type;
-    QString meaning;          // for tarnwell --policies
-    QStringList choices = {}; // of a Choice
+// One policy as the run has it.
+template <typename T> struct Policy : PolicyState {
+    std::optional<T> taken; // the administrator's value
+    T fallback{};           // the declared default
+
+    // The administrator's value, where it is set and applied.
+    std::optional<T> set() const { return notAppliedReason.isEmpty() ? taken : std::nullopt; }
+    // The value the run goes by: the administrator's, or the default.
+    T value() const { return set().value_or(fallback); }
+    // The run cannot apply it (a mode without what it needs, a folder that cannot be made): from
+    // now on it reads as unset, and describe() says why. `reason` completes "not applied, as
+    // ..." ("ProxyServer is not set").
+    void setNotApplied(const QString &reason)
+    {
+        if (isSet)
+            notAppliedReason = reason;
+    }
 };
 
-// Every policy the program knows.
-const QList<PolicyDefinition> &policyDefinitions();
+// The policies in force, one typed field each, with where its value came from.
+struct ManagedPolicies {
+    ManagedPolicies(); // every policy unset, at its default
 
-// The policies in force, each with where its value came from.
-class ManagedPolicies {
-public:
+    Policy<bool> updateCheck;
+    Policy<bool> automaticUpdates;
+    Policy<bool> startAtLogin;
+    Policy<bool> keepRunningInTray;
+    Policy<QStringList> authServerAllowlist;
+    Policy<ProxyPolicyMode> proxyMode;
+    Policy<QString> proxyServer;
+    Policy<QString> proxyPacUrl;
+    Policy<QStringList> proxyBypassList;
+    Policy<QString> downloadDirectory;
+    Policy<QStringList> spellingLanguages;
+
     // Takes the values a source gave (`origin` names it in the log and in describe()), policy by
     // policy: each that fits is in force, unless a source taken before sets it already (the
     // machine's is taken before the user's). What does not fit is in `ignored`, one line each.
     void take(const QVariantHash &values, const QString &origin, QStringList *ignored);
 
-    // A policy in force and applied; none where it is unset, of another type, or not applied.
-    std::optional<bool> boolean(const QString &name) const;
-    std::optional<QString> text(const QString &name) const;
-    bool isEmpty() const { return inForce.isEmpty(); }
-
-    // The run cannot apply the policy `name` (a mode without what it needs, a folder that cannot
-    // be made): from now on it reads as unset, and describe() says why. `reason` completes
-    // "not applied, as ..." ("ProxyServer is not set").
-    void setNotApplied(const QString &name, const QString &reason);
-    // One line per policy that is set, in the table's order: "Name = value (origin)", or with
-    // ": not applied, as REASON" after it.
+    // One line per policy that is set, in the declarations' order: "Name = value (origin)", or
+    // with ": not applied, as REASON" after it.
     QStringList describe() const;
     // For the log: one line per policy set but not applied.
     QStringList notApplied() const;
-
-private:
-    struct Value {
-        QVariant value;
-        QString origin;
-        QString notAppliedReason; // empty: applied
-    };
-    QString describe(const QString &name, const Value &value) const;
-    QHash<QString, Value> inForce;
 };
 
 // The values of a JSON document that holds one object; none, and why in `error`, otherwise.
@@ -75,9 +80,6 @@ QVariantHash policyValuesFromJson(const QByteArray &json, QString *error);
 // that name, --auth-server-whitelist; none by default. A list longer than the engine can be
 // given is not applied.
 QStringList engineSwitchesForPolicies(ManagedPolicies &policies);
-
-// Why a script on disk may not be read ("is not a regular file"); empty where it may.
-using LocalFileProblem = std::function<QString(const QString &path)>;
 
 // The proxy the administrator sets in place of the desktop's (ProxyMode and what its mode
 // needs: ProxyServer, ProxyPacUrl, ProxyBypassList); none where ProxyMode is unset or "system".

@@ -137,3 +137,21 @@ QStringList proxyServersNamed(const ProxySettings &settings, const QStringList &
     servers.removeDuplicates();
     return servers;
 }
+
+ProxyChoice chooseProxy(const std::optional<ProxySettings> &administrators,
+                        const std::function<ProxySettings()> &readDesktops,
+                        const LocalFileProblem &scriptProblem)
+{
+    // The administrator's were checked as they were decided.
+    if (administrators)
+        return {*administrators, engineSwitchesForProxy(*administrators), {}};
+    ProxyChoice choice;
+    choice.settings = readDesktops();
+    // The engine reads a script on disk whole at its start.
+    if (const QUrl script(choice.settings.scriptUrl); script.isLocalFile())
+        choice.settings.scriptFileProblem = scriptProblem(script.toLocalFile());
+    choice.engineSwitches = engineSwitchesForProxy(choice.settings, &choice.desktopsRefused);
+    if (!choice.desktopsRefused.isEmpty())
+        choice.settings = {};
+    return choice;
+}

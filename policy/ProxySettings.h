@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 // The proxy settings a desktop keeps for its user (GNOME's org.gnome.system.proxy), or that an
 // administrator sets in their place, as plain facts. Qt WebEngine reads Windows' settings, KDE's
 // and the environment's (https_proxy, no_proxy) itself, not GNOME's: those reach it as switches.
@@ -47,3 +50,21 @@ QStringList engineSwitchesForProxy(const ProxySettings &settings, QString *refus
 // variables (`environmentProxies`, as http_proxy and https_proxy give them: "http://host:port"),
 // which the engine reads itself where the settings leave it.
 QStringList proxyServersNamed(const ProxySettings &settings, const QStringList &environmentProxies);
+
+// Why a script on disk may not be read ("is not a regular file"); empty where it may.
+using LocalFileProblem = std::function<QString(const QString &path)>;
+
+// The proxy a run goes by, and how the engine is told it.
+struct ProxyChoice {
+    ProxySettings settings; // what the pages' requests take (Unset: the engine's own reading)
+    QStringList engineSwitches;
+    QString desktopsRefused; // why the desktop's settings are not used; empty where they are
+};
+
+// The administrator's proxy where one is in effect, over the desktop's; the desktop's (read by
+// `readDesktops` only then) where the engine can take them, a script on disk only where
+// `scriptProblem` finds none; otherwise none of the desktop's, so that no half of them sends
+// traffic where the user did not say.
+ProxyChoice chooseProxy(const std::optional<ProxySettings> &administrators,
+                        const std::function<ProxySettings()> &readDesktops,
+                        const LocalFileProblem &scriptProblem);

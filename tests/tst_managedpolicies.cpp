@@ -1,5 +1,8 @@
 // Which of an administrator's values are in force, what is ignored, and what reaches the engine.
 #include "policy/ManagedPolicies.h"
+#include "policy/PolicyDeclarations.h"
+
+#include <QFile>
 
 #include <QTest>
 
@@ -12,6 +15,10 @@ private Q_SLOTS:
     void values_data();
     void values();
     void firstSourceWins();
+    void eachPolicyItsOwnField_data();
+    void eachPolicyItsOwnField();
+    void unsetHoldsTheDefault();
+    void documentedAsDeclared();
     void json_data();
     void json();
     void proxyInPlaceOfTheDesktops_data();
@@ -146,14 +153,96 @@ void ManagedPoliciesTest::firstSourceWins()
                   u"machine"_s, &ignored);
     policies.take({{u"UpdateCheck"_s, true}, {u"AuthServerAllowlist"_s, u"sso.example"_s}},
                   u"user"_s, &ignored);
-    QCOMPARE(policies.boolean(u"UpdateCheck"_s), false);
-    QCOMPARE(policies.text(u"AuthServerAllowlist"_s), u"sso.example"_s);
-    // A policy read as another type than its own is not set.
-    QCOMPARE(policies.boolean(u"AuthServerAllowlist"_s), std::nullopt);
-    QCOMPARE(policies.text(u"UpdateCheck"_s), std::nullopt);
+    QCOMPARE(policies.updateCheck.set(), false);
+    QCOMPARE(policies.authServerAllowlist.set(), QStringList{u"sso.example"_s});
     QCOMPARE(policies.describe(), (QStringList{u"UpdateCheck = off (machine)"_s,
                                                u"AuthServerAllowlist = sso.example (user)"_s}));
     QCOMPARE(ignored.size(), 1);
+}
+
+// Each name reaches the field the program reads, and no other.
+using FieldOf = std::function<const PolicyState &(const ManagedPolicies &)>;
+Q_DECLARE_METATYPE(FieldOf)
+
+void ManagedPoliciesTest::eachPolicyItsOwnField_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<FieldOf>("field");
+    QStringList rows;
+    const auto row = [&rows](const QString &name, const QVariant &value, FieldOf field) {
+        QTest::newRow(qPrintable(name)) << value << field;
+        rows << name;
+    };
+    row(u"UpdateCheck"_s, false, [](auto &p) -> const PolicyState & { return p.updateCheck; });
+    row(u"AutomaticUpdates"_s, true,
+        [](auto &p) -> const PolicyState & { return p.automaticUpdates; });
+    row(u"StartAtLogin"_s, true, [](auto &p) -> const PolicyState & { return p.startAtLogin; });
+    row(u"KeepRunningInTray"_s, true,
+        [](auto &p) -> const PolicyState & { return p.keepRunningInTray; });
+    row(u"AuthServerAllowlist"_s, u"sso.example"_s,
+        [](auto &p) -> const PolicyState & { return p.authServerAllowlist; });
+    row(u"ProxyMode"_s, u"direct"_s, [](auto &p) -> const PolicyState & { return p.proxyMode; });
+    row(u"ProxyServer"_s, u"proxy:3128"_s,
+        [](auto &p) -> const PolicyState & { return p.proxyServer; });
+    row(u"ProxyPacUrl"_s, u"https://wpad.example/p.pac"_s,
+        [](auto &p) -> const PolicyState & { return p.proxyPacUrl; });
+    row(u"ProxyBypassList"_s, u"intranet"_s,
+        [](auto &p) -> const PolicyState & { return p.proxyBypassList; });
+    row(u"DownloadDirectory"_s, u"/srv/downloads"_s,
+        [](auto &p) -> const PolicyState & { return p.downloadDirectory; });
+    row(u"SpellingLanguages"_s, u"de-DE"_s,
+        [](auto &p) -> const PolicyState & { return p.spellingLanguages; });
+    // Every declared policy has its row.
+    QStringList declared;
+    for (const PolicyDeclaration &declaration : policyDeclarations())
+        declared << declaration.name;
+    QCOMPARE(rows, declared);
+}
+
+void ManagedPoliciesTest::eachPolicyItsOwnField()
+{
+    QFETCH(QVariant, value);
+    QFETCH(FieldOf, field);
+    const QString name = QString::fromUtf8(QTest::currentDataTag());
+    ManagedPolicies policies;
+    QStringList ignored;
+    policies.take({{name, value}}, u"file"_s, &ignored);
+    QCOMPARE(ignored, QStringList());
+    QVERIFY(field(policies).isSet);
+    QCOMPARE(field(policies).origin, u"file"_s);
+    // Set alone: every other policy is unset.
+    QCOMPARE(policies.describe().size(), 1);
+    QVERIFY(policies.describe().constFirst().startsWith(name + u" = "_s));
+}
+
+// What a run goes by where nothing is set, and where a policy set cannot be applied.
+void ManagedPoliciesTest::unsetHoldsTheDefault()
+{
+    ManagedPolicies policies;
+    QCOMPARE(policies.updateCheck.value(), true);
+    QCOMPARE(policies.automaticUpdates.value(), false);
+    QCOMPARE(policies.proxyMode.value(), ProxyPolicyMode::System);
+    QCOMPARE(policies.startAtLogin.set(), std::nullopt);
+    QCOMPARE(policies.keepRunningInTray.set(), std::nullopt);
+    QVERIFY(policies.describe().isEmpty());
+    QStringList ignored;
+    policies.take({{u"ProxyMode"_s, u"fixed_servers"_s}}, u"file"_s, &ignored);
+    QCOMPARE(policies.proxyMode.value(), ProxyPolicyMode::FixedServers);
+    policies.proxyMode.setNotApplied(u"ProxyServer is not set"_s);
+    QCOMPARE(policies.proxyMode.value(), ProxyPolicyMode::System);
+}
+
+// The administrators' table in docs/policies.md is the one the declarations make.
+void ManagedPoliciesTest::documentedAsDeclared()
+{
+    QFile documentation(QStringLiteral(TARNWELL_DOCS_DIR "/policies.md"));
+    QVERIFY(documentation.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString written = QString::fromUtf8(documentation.readAll());
+    const QString declared = policyDocumentationTable();
+    if (!written.contains(declared))
+        qInfo().noquote() << declared;
+    QVERIFY2(written.contains(declared),
+             "docs/policies.md's table is not the one the declarations make, told above");
 }
 
 // The Linux file: one JSON object; anything else gives no values and says why.
@@ -254,7 +343,7 @@ void ManagedPoliciesTest::proxyInPlaceOfTheDesktops()
                      told.constFirst().contains(notApplied),
                  qPrintable(told.first()));
         // Once decided, the run reads it as unset, and --policies tells it as not applied.
-        QCOMPARE(policies.text(u"ProxyMode"_s), std::nullopt);
+        QCOMPARE(policies.proxyMode.set(), std::nullopt);
         QVERIFY(policies.describe().contains(told.constFirst().mid(7)));
     }
 }

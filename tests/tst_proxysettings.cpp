@@ -4,6 +4,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(ProxySettings)
+Q_DECLARE_METATYPE(std::optional<ProxySettings>)
 
 namespace {
 
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void switches();
     void serversNamed_data();
     void serversNamed();
+    void administratorsOverDesktops_data();
+    void administratorsOverDesktops();
 };
 
 void ProxySettingsTest::source_data()
@@ -187,6 +190,70 @@ void ProxySettingsTest::serversNamed()
     QFETCH(QStringList, environment);
     QFETCH(QStringList, named);
     QCOMPARE(proxyServersNamed(settings, environment), named);
+}
+
+// Which proxy a run goes by: the administrator's over the desktop's, and the desktop's only as a
+// whole. `desktopsRead` says whether the desktop's settings were read at all.
+void ProxySettingsTest::administratorsOverDesktops_data()
+{
+    using Proxy = std::optional<ProxySettings>;
+    QTest::addColumn<Proxy>("administrators");
+    QTest::addColumn<ProxySettings>("desktops");
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QString>("refused"); // a part of the reason; empty: none
+    QTest::addColumn<bool>("desktopsRead");
+    QTest::addColumn<QStringList>("named"); // the servers a sign-in question may name
+    ProxySettings direct;
+    direct.mode = Mode::Direct;
+    const ProxySettings desktops = manual({"desk.example", 3128});
+    const QStringList desktopsSwitches = {"--proxy-server=https=desk.example:3128"};
+    QTest::newRow("the administrator's direct over the desktop's server")
+        << Proxy(direct) << desktops << QStringList{"--no-proxy-server"} << "" << false
+        << QStringList{};
+    QTest::newRow("the administrator's server over the desktop's")
+        << Proxy(manual({"admin.example", 8080})) << desktops
+        << QStringList{"--proxy-server=https=admin.example:8080"} << "" << false
+        << QStringList{"admin.example:8080"};
+    QTest::newRow("none of the administrator's: the desktop's")
+        << Proxy() << desktops << desktopsSwitches << "" << true
+        << QStringList{"desk.example:3128"};
+    QTest::newRow("neither: the engine's own")
+        << Proxy() << ProxySettings{} << QStringList{} << "" << true << QStringList{};
+    QTest::newRow("the desktop's script on disk")
+        << Proxy() << automatic("file:///etc/proxy.pac")
+        << QStringList{"--proxy-pac-url=file:///etc/proxy.pac"} << "" << true << QStringList{};
+    QTest::newRow("the desktop's script on disk that may not be read: none")
+        << Proxy() << automatic("file:///dev/zero") << QStringList{} << "is not a regular file"
+        << true << QStringList{};
+    QTest::newRow("the desktop's server that is no host: none")
+        << Proxy() << manual({"a b", 3128}) << QStringList{} << "a b" << true << QStringList{};
+}
+
+void ProxySettingsTest::administratorsOverDesktops()
+{
+    QFETCH(std::optional<ProxySettings>, administrators);
+    QFETCH(ProxySettings, desktops);
+    QFETCH(QStringList, switches);
+    QFETCH(QString, refused);
+    QFETCH(bool, desktopsRead);
+    QFETCH(QStringList, named);
+    bool read = false;
+    const ProxyChoice choice = chooseProxy(
+        administrators,
+        [&] {
+            read = true;
+            return desktops;
+        },
+        [](const QString &path) {
+            return path == u"/dev/zero" ? QStringLiteral("is not a regular file") : QString();
+        });
+    QCOMPARE(choice.engineSwitches, switches);
+    QCOMPARE(read, desktopsRead);
+    QVERIFY2(refused.isEmpty() ? choice.desktopsRefused.isEmpty()
+                               : choice.desktopsRefused.contains(refused),
+             qPrintable(choice.desktopsRefused));
+    // What is in force, and nothing of refused settings.
+    QCOMPARE(proxyServersNamed(choice.settings, {}), named);
 }
 
 QTEST_APPLESS_MAIN(ProxySettingsTest)
