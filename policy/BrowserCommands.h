@@ -8,7 +8,6 @@
 // What a key of the browser's own does to the page, decided on the key alone.
 enum class BrowserCommand {
     Reload,
-    Back, // the screen's back action (no key of the window's own: the screen has them)
     Forward,
     ZoomIn,
     ZoomOut,

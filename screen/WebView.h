@@ -6,27 +6,24 @@
 #include <functional>
 #include <optional>
 
-class QObject;
 class QWidget;
 
 // What the screen needs of a web view, and nothing more. The Qt WebEngine binding implements it
 // for the program; tests implement it with a fake whose answers they release one by one.
 //
 // The view tells the screen the history's state as it changes (historyChanged); the screen
-// asks it nothing. Both commands are asynchronous: `done` runs later from the event loop, never
-// before the call returns, and only while `context` lives. A command that fails runs no `done`;
-// it reports the failure once through reportUnhandledAsyncError() instead, so the handler that
-// waited for it simply ends there.
+// asks it nothing. A command starts its step and returns; the view tells the history's new
+// state once the step has moved it, which may be before the command returns.
 class WebViewHandle {
 public:
     virtual ~WebViewHandle() = default;
 
     // One step back, decided by the view: an entry back in the shown page's history, or a
-    // return to the page that opened it; `done` runs once the step has been started.
-    virtual void goBack(QObject *context, std::function<void()> done) = 0;
+    // return to the page that opened it; nothing where there is none.
+    virtual void goBack() = 0;
     // Leaves another site for the service: back to the shown page's latest entry on the
-    // service's site, else to the start address; `done` runs once that has been started.
-    virtual void returnToService(QObject *context, std::function<void()> done) = 0;
+    // service's site, else to the start address.
+    virtual void returnToService() = 0;
 };
 
 // The notifications a web view sends to the screen that created it.

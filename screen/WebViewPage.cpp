@@ -79,7 +79,7 @@ void WebViewPage::handleSiteShown(const QString &foreignSite)
 void WebViewPage::handleReturnToService()
 {
     if (state.webViewController)
-        state.webViewController->returnToService(this, [] {});
+        state.webViewController->returnToService();
 }
 
 void WebViewPage::announceUpdate(const QString &version, std::function<void()> download,
@@ -113,7 +113,7 @@ void WebViewPage::handleBackPressed()
     if (!controller || !state.historyAllowsBack)
         return;
     // The view tells the history's new state once the step has moved it.
-    controller->goBack(this, [] {});
+    controller->goBack();
 }
 
 // The same step back as the button, also where the bar shows none (an error page): the

@@ -7,7 +7,6 @@
 
 #include <functional>
 
-
 // The one screen, a window of its own: the top bar over the web view. It keeps whether the web
 // view's history allows a step back, which the bar shows as its back button, and which other
 // site the shown page is on, which the bar and the window's title name.

@@ -1,47 +1,28 @@
 #pragma once
 
-#include "core/Logging.h"
 #include "screen/WebView.h"
 
 #include <QList>
-#include <QPointer>
+
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 
-// A web view whose commands the test completes, one by one and in any order, or fails.
+// A web view that counts the steps asked of it; `onStep` runs inside the call, as the engine's
+// view tells a step that shows another page before the command returns.
 class FakeWebView : public WebViewHandle {
 public:
-    void goBack(QObject *context, std::function<void()> done) override
+    void goBack() override
     {
-        commands.append({context, std::move(done)});
-    }
-
-    void returnToService(QObject *, std::function<void()>) override { ++returnsToService; }
-
-    int pendingCommands() const { return int(commands.size()); }
-
-    void completeCommand(int index)
-    {
-        const Pending command = commands.takeAt(index);
         ++stepsBack;
-        if (command.context)
-            command.continuation();
+        if (onStep)
+            onStep();
     }
-    void failCommand(int index)
-    {
-        commands.removeAt(index);
-        reportUnhandledAsyncError("go back", "the fake failed");
-    }
+    void returnToService() override { ++returnsToService; }
 
     int stepsBack = 0;
     int returnsToService = 0;
-
-private:
-    struct Pending {
-        QPointer<QObject> context;
-        std::function<void()> continuation;
-    };
-    QList<Pending> commands;
+    std::function<void()> onStep;
 };
 
 // Hands out plain widgets in place of web views and keeps the handlers to notify.

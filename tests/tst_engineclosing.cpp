@@ -132,7 +132,7 @@ void EngineClosing::leavingIsAskedOneWay()
 
     const auto leave = [&] {
         if (how == "back")
-            view->goBack(view, [] {});
+            view->goBack();
         else if (how == "close")
             evaluate(view, "window.close()");
         else if (how == "link")

@@ -15,7 +15,7 @@ private Q_SLOTS:
     void firstPageIsLaidOutAtTheViewsSize();
     void backButtonInARealWindow();
     void keyboardReachesTheBackButton();
-    void bindingTellsTheHistoryAndStepsFromTheEventLoop();
+    void bindingTellsTheHistoryAndSteps();
     void quickBackPressesAcrossPagesAndEntries();
 };
 
@@ -46,10 +46,15 @@ void EngineHistory::history_data()
     QTest::newRow("failed image, script, stylesheet and frames")
         << QStringList{"start /index.html => false", "go /broken.html => true @/broken.html"}
         << "/index.html=1 /broken.html=1 /missing.png=1 /missing.js=1 /missing.css=1";
-    // A step within one document loads nothing, but is reported as a finished load, once per
-    // step; a replaced entry leaves the history as it was and is not.
-    QTest::newRow("each entry the page's script adds is reported")
-        << QStringList{"start /pushstate.html => false", "push 2 => true x2 @/pushstate.html"}
+    // A step within one document loads nothing, but the move is told, once per report of the
+    // engine: Qt 6.8 reports the entries a script adds at once as one move, Qt 6.4 each.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    const QString addedAtOnce = u"push 2 => true x1 @/pushstate.html"_s;
+#else
+    const QString addedAtOnce = u"push 2 => true x2 @/pushstate.html"_s;
+#endif
+    QTest::newRow("the entries the page's script adds are told")
+        << QStringList{"start /pushstate.html => false", addedAtOnce, "push 1 => true"}
         << "/pushstate.html=1";
     QTest::newRow("a replaced entry is not reported")
         << QStringList{"start /pushstate.html => false", "replace => none", "push 1 => true",
@@ -59,8 +64,12 @@ void EngineHistory::history_data()
         << QStringList{"start /pushstate.html => false", "hash => true", "back => false"}
         << "/pushstate.html=1";
     QTest::newRow("back through entries the page's script made")
-        << QStringList{"start /pushstate.html => false", "push 2 => true x2", "back => true",
-                       "back => false", "back => none"}
+        << QStringList{"start /pushstate.html => false",
+                       "push 1 => true",
+                       "push 1 => true",
+                       "back => true",
+                       "back => false",
+                       "back => none"}
         << "/pushstate.html=1";
     QTest::newRow("back with no earlier entry moves nothing")
         << QStringList{"start /index.html => false", "back => none @/index.html"}
@@ -76,6 +85,7 @@ void EngineHistory::history()
     QWebEngineView *view = nullptr;
     std::optional<QSignalSpy> rebuilds;
     RefusingPort refused;
+    int entries = 1; // the history's, as the page's script counts them
     for (const QString &step : steps) {
         const QStringList sides = step.split(" => ");
         const QStringList action = sides[0].split(' ');
@@ -104,8 +114,8 @@ void EngineHistory::history()
                                        : server.url(action[1]).toString();
             evaluate(view, u"location.href = '%1'"_s.arg(target));
         } else if (action[0] == "push") {
-            QCOMPARE(evaluate(view, u"addEntries(%1)"_s.arg(action[1])).toInt(),
-                     1 + action[1].toInt());
+            entries += action[1].toInt();
+            QCOMPARE(evaluate(view, u"addEntries(%1)"_s.arg(action[1])).toInt(), entries);
             QVERIFY(view->history()->canGoBack());
         } else if (action[0] == "replace") {
             evaluate(view, "replaceEntry()");
@@ -227,9 +237,9 @@ void EngineHistory::keyboardReachesTheBackButton()
     QTRY_VERIFY(focusInPage());
 }
 
-// The binding tells the history's state after each load, and carries out a step back from the
-// event loop, as the contract says also when the view or the context has gone in between.
-void EngineHistory::bindingTellsTheHistoryAndStepsFromTheEventLoop()
+// The binding tells the history's state after each load, and steps back when asked, once a
+// press; with no earlier entry a press moves nothing.
+void EngineHistory::bindingTellsTheHistoryAndSteps()
 {
     QWidget window;
     NotificationRecorder recorder;
@@ -238,33 +248,17 @@ void EngineHistory::bindingTellsTheHistoryAndStepsFromTheEventLoop()
     window.show();
     QTRY_COMPARE_WITH_TIMEOUT(recorder.count("stop"), 1, 15000);
     QCOMPARE(recorder.history, QList<bool>{false});
+    view->goBack();
+    QTest::qWait(300);
+    QCOMPARE(recorder.count("stop"), 1);
     evaluate(view, "document.getElementById('next').click()");
     QTRY_COMPARE_WITH_TIMEOUT(recorder.count("stop"), 2, 15000);
     QCOMPARE(recorder.history, (QList<bool>{false, true}));
 
-    QObject context;
-    bool stepped = false;
-    view->goBack(&context, [&] { stepped = true; });
-    QVERIFY(!stepped); // never before the call returns
-    QTRY_VERIFY(stepped);
+    view->goBack();
     QTRY_COMPARE_WITH_TIMEOUT(recorder.count("stop"), 3, 15000);
-    QCOMPARE(recorder.history.constLast(), false);
-
-    stepped = false;
-    view->goBack(&context, [&] { stepped = true; });
-    delete view;
-    QTest::ignoreMessage(QtWarningMsg, "Unhandled error in go back: the web view is gone");
-    QTest::qWait(200);
-    QVERIFY(!stepped);
-
-    // A step for a context that is gone runs nothing of it.
-    auto *view2 = static_cast<EngineWebView *>(
-        component.createWebView(&window, server.url("/index.html"), recorder.handlers()));
-    {
-        QObject shortLived;
-        view2->goBack(&shortLived, [] { QFAIL("ran for a context that is gone"); });
-    }
-    QTest::qWait(200);
+    QCOMPARE(recorder.history, (QList<bool>{false, true, false}));
+    QCOMPARE(view->url().path(), u"/index.html"_s);
 }
 
 // Entries made by script in the opener, a new page, a link in it and an entry there: twenty

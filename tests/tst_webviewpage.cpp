@@ -111,34 +111,29 @@ void WebViewPageTest::transitions()
 }
 
 // Steps: "history=BOOL" before the press, "error=BOOL" (an error page, and whether the history
-// allows a step back from it), "press",
-// "done"/"failCommand" for the command; "nohandle" presses before the view exists.
+// allows a step back from it), "press"; "nohandle" presses before the view exists.
 void WebViewPageTest::backPressed_data()
 {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("stepsBack");
-    QTest::addColumn<QString>("warning");
 
-    QTest::newRow("no handle yet") << QStringList{"nohandle"} << 0 << QString();
-    QTest::newRow("history allows a step")
-        << QStringList{"history=true", "press", "done"} << 1 << QString();
+    QTest::newRow("no handle yet") << QStringList{"nohandle"} << 0;
+    QTest::newRow("history allows a step") << QStringList{"history=true", "press"} << 1;
+    QTest::newRow("two presses, two steps") << QStringList{"history=true", "press", "press"} << 2;
     QTest::newRow("history allows none: nothing is asked of the view")
-        << QStringList{"history=false", "press"} << 0 << QString();
+        << QStringList{"history=false", "press"} << 0;
     QTest::newRow("the history moved on to its first entry")
-        << QStringList{"history=true", "history=false", "press"} << 0 << QString();
+        << QStringList{"history=true", "history=false", "press"} << 0;
     QTest::newRow("an error page over a history: its state counts")
-        << QStringList{"history=false", "error=true", "press", "done"} << 1 << QString();
+        << QStringList{"history=false", "error=true", "press"} << 1;
     QTest::newRow("an error page with nothing behind it")
-        << QStringList{"history=true", "error=false", "press"} << 0 << QString();
-    QTest::newRow("command fails") << QStringList{"history=true", "press", "failCommand"} << 0
-                                   << "Unhandled error in go back: the fake failed";
+        << QStringList{"history=true", "error=false", "press"} << 0;
 }
 
 void WebViewPageTest::backPressed()
 {
     QFETCH(QStringList, steps);
     QFETCH(int, stepsBack);
-    QFETCH(QString, warning);
 
     if (steps.first() == "nohandle") {
         // Pressed before the view exists: nothing is left over to reach the view once it does.
@@ -149,7 +144,7 @@ void WebViewPageTest::backPressed()
         FakeWebView late;
         fresh.handlers.created(&late);
         QCoreApplication::processEvents();
-        QCOMPARE(late.pendingCommands(), 0);
+        QCOMPARE(late.stepsBack, 0);
         QCOMPARE(freshRebuilds.size(), 0);
         QCOMPARE(withoutHandle.canGoBack(), false);
         return;
@@ -158,8 +153,6 @@ void WebViewPageTest::backPressed()
     WebViewPage page(component, start);
     FakeWebView view;
     component.handlers.created(&view);
-    if (!warning.isEmpty())
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
     QSignalSpy rebuilt(&page, &WebViewPage::rebuilt);
     int told = 0;
     for (const QString &step : steps) {
@@ -171,16 +164,9 @@ void WebViewPageTest::backPressed()
             ++told;
         } else if (step == "press") {
             page.handleBackPressed();
-            // One call, and nothing more to wait for.
-            QCOMPARE(view.pendingCommands(), stepsBack > 0 || !warning.isEmpty() ? 1 : 0);
-        } else if (step == "done") {
-            view.completeCommand(0);
-        } else if (step == "failCommand") {
-            view.failCommand(0);
         }
     }
     QCOMPARE(view.stepsBack, stepsBack);
-    QCOMPARE(view.pendingCommands(), 0);
     QCOMPARE(rebuilt.size(), told); // pressing back rebuilds nothing by itself
 }
 
@@ -292,12 +278,11 @@ void WebViewPageTest::focusReturnsToThePageWhenTheButtonGoes()
     ActiveScreen screen(true);
     QTest::keyClick(screen.page.windowHandle(), Qt::Key_F6);
     QCOMPARE(screen.focus(), "back");
-    QTest::keyClick(screen.page.windowHandle(), Qt::Key_Space); // a step back is asked for
-    QCOMPARE(screen.view.pendingCommands(), 1);
-    screen.view.completeCommand(0);
-    // The step back ends on the first page: the flag goes false and the button with it.
-    screen.component.handlers.loadStop(&screen.view, start);
-    screen.component.handlers.historyChanged(&screen.view, false);
+    // The step back shows the first page at once (the opener, from a page it opened): the view
+    // tells it inside the button's own click, and the button goes.
+    screen.view.onStep = [&] { screen.component.handlers.historyChanged(&screen.view, false); };
+    QTest::keyClick(screen.page.windowHandle(), Qt::Key_Space);
+    QCOMPARE(screen.view.stepsBack, 1);
     QCOMPARE(screen.focus(), "page");
     QTRY_COMPARE(screen.backButton(), nullptr);
     QCOMPARE(screen.focus(), "page");
@@ -366,7 +351,7 @@ void WebViewPageTest::backKeys()
     screen.component.handlers.loadError(&screen.view, std::nullopt, -2, "failed", true);
     QTRY_COMPARE(screen.backButton(), nullptr);
     QTest::keyClick(screen.page.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(screen.view.pendingCommands(), asksToGoBack ? 1 : 0);
+    QCOMPARE(screen.view.stepsBack, asksToGoBack ? 1 : 0);
 }
 
 QTEST_MAIN(WebViewPageTest)

@@ -44,8 +44,7 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *saver,
     , closeGuard(new CloseGuard([this] { return popUps->pagesTopDown() + pages->topDown(); },
                                 parent->window(), this))
     , recovery(new PageRecovery(this))
-    , parts(new BrowserParts(
-          this, zoom, [this] { reloadFocusingPage(); }, [this] { pages->stepBack(); }))
+    , parts(new BrowserParts(this, zoom, [this] { reloadFocusingPage(); }))
     , contextMenu(new PageContextMenu(this, permissions))
     , popUps(new PopUps(profile, service, activity, zoom, permissions, parent->window()))
     , downloads(new ViewDownloads(this, profile, saver,
@@ -171,49 +170,15 @@ HistoryPosition EngineWebView::historyPosition() const
     return {history()->count(), history()->currentItemIndex()};
 }
 
-// A command of the screen, carried out from the event loop: `command` says what failed, or
-// nothing; `done` runs where it did not.
-void EngineWebView::runQueued(QObject *context, const QString &name,
-                              std::function<std::optional<QString>(EngineWebView &)> command,
-                              std::function<void()> done)
+// The page stack decides the step, once a press.
+void EngineWebView::goBack()
 {
-    QMetaObject::invokeMethod(
-        context,
-        [view = QPointer<EngineWebView>(this), name, command = std::move(command),
-         done = std::move(done)] {
-            const std::optional<QString> failure =
-                view ? command(*view) : QStringLiteral("the web view is gone");
-            if (failure)
-                reportUnhandledAsyncError(name, *failure);
-            else
-                done();
-        },
-        Qt::QueuedConnection);
+    pages->stepBack();
 }
 
-// The screen's back action is the browser's command, as Forward is; the page stack decides it.
-void EngineWebView::goBack(QObject *context, std::function<void()> done)
+void EngineWebView::returnToService()
 {
-    runQueued(
-        context, QStringLiteral("go back"),
-        [](EngineWebView &view) -> std::optional<QString> {
-            if (!view.pages->canGoBack())
-                return QStringLiteral("the history holds no earlier entry");
-            view.parts->handleCommand(BrowserCommand::Back);
-            return std::nullopt;
-        },
-        std::move(done));
-}
-
-void EngineWebView::returnToService(QObject *context, std::function<void()> done)
-{
-    runQueued(
-        context, QStringLiteral("return to the service"),
-        [](EngineWebView &view) -> std::optional<QString> {
-            view.pages->returnToService(view.service);
-            return std::nullopt;
-        },
-        std::move(done));
+    pages->returnToService(service);
 }
 
 void EngineWebView::closeWithoutAsking()
@@ -393,8 +358,7 @@ void EngineWebView::handleUrlChanged()
 {
     parts->follow(url());
     reportShownSite();
-    const int steps = withinDocumentSteps(documentLoading, reportedPosition, historyPosition());
-    for (int step = 0; step < steps; ++step)
+    if (withinDocumentSteps(documentLoading, reportedPosition, historyPosition()) > 0)
         reportHistory();
 }
 

@@ -30,8 +30,8 @@ class QWebEngineProfile;
 // browser's parts together and reports its main-frame loads as the screen's notifications.
 //
 // It shows one page of a stack (PageStack): new windows that a page opens become real pages of
-// the engine on top of it, and the screen's back action (the browser's Back command) steps back
-// through the shown page's history and then to the page that opened it, as the stack decides.
+// the engine on top of it, and the screen's back action steps back through the shown page's
+// history and then to the page that opened it, as the stack decides.
 // The screen is told the history's state with every move of it (historyChanged): after a
 // finished load, a step within one document, another page shown.
 //
@@ -51,8 +51,8 @@ public:
                   KeptZoom *zoom, SitePermissionAnswers *permissions, const QUrl &service,
                   WebViewHandlers handlers, QWidget *parent);
 
-    void goBack(QObject *context, std::function<void()> done) override;
-    void returnToService(QObject *context, std::function<void()> done) override;
+    void goBack() override;
+    void returnToService() override;
 
     // The next close of the window goes through without asking the page (an end from outside).
     void closeWithoutAsking();
@@ -81,9 +81,6 @@ private:
     void reportShownSite();
     void loadFirstPageSoon();
     HistoryPosition historyPosition() const;
-    void runQueued(QObject *context, const QString &name,
-                   std::function<std::optional<QString>(EngineWebView &)> command,
-                   std::function<void()> done);
 
     void handleLoadingChanged(const QWebEngineLoadingInfo &info);
     void handleUrlChanged();

@@ -13,12 +13,10 @@
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
-BrowserParts::BrowserParts(QWebEngineView *view, KeptZoom *zoom, std::function<void()> reload,
-                           std::function<void()> back)
+BrowserParts::BrowserParts(QWebEngineView *view, KeptZoom *zoom, std::function<void()> reload)
     : QObject(view)
     , view(view)
     , reload(std::move(reload))
-    , back(std::move(back))
     , zoom(new SiteZoom(view, zoom))
     , cover(new CoveredWindow(view->window(), this))
 {
@@ -34,10 +32,6 @@ void BrowserParts::handleCommand(BrowserCommand command)
     switch (command) {
     case BrowserCommand::Reload:
         reload();
-        return;
-    case BrowserCommand::Back:
-        if (back)
-            back();
         return;
     case BrowserCommand::Forward: {
         // One entry, as going back does (Qt's action skips entries made without a gesture).

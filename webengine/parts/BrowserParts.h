@@ -25,10 +25,8 @@ class BrowserParts : public QObject {
 
 public:
     // `zoom`: the zoom per site all views share. `reload`: what the reload keys do (the main
-    // window reloads through its recovery); `back`: what the screen's back action does (the
-    // main window's steps through its stack of pages; a pop-up has none).
-    BrowserParts(QWebEngineView *view, KeptZoom *zoom, std::function<void()> reload,
-                 std::function<void()> back = {});
+    // window reloads through its recovery).
+    BrowserParts(QWebEngineView *view, KeptZoom *zoom, std::function<void()> reload);
 
     void handleCommand(BrowserCommand command);
     // The shown page asks to enter or to leave full screen.
@@ -48,7 +46,6 @@ private:
 
     QWebEngineView *view;
     std::function<void()> reload;
-    std::function<void()> back;
     SiteZoom *zoom;
     CoveredWindow *cover;
     FindBox *findBoxPart = nullptr;
