@@ -1,7 +1,6 @@
 #include "app/MyApp.h"
 
 #include "app/UpdateInstall.h"
-
 #include "core/Logging.h"
 #include "core/ProductName.h"
 #include "policy/EngineEnvironment.h"
@@ -107,7 +106,7 @@ MyApp::MyApp(const QUrl &startUrl, const UpdateFeedSource &updateFeed, const Pro
 ProxySignIn MyApp::proxySignIn()
 {
     return [this](const QString &host, const QString &realm) -> std::optional<ProxyCredentials> {
-        const auto given = component.sitePermissions().proxySignIns()->forProxy(host, realm);
+        const auto given = component.signIns().proxySignIns()->forProxy(host, realm);
         if (!given)
             return std::nullopt;
         return ProxyCredentials{given->user, given->password};
@@ -123,11 +122,13 @@ void MyApp::checkForUpdates(const UpdateFeedSource &feed)
     updates.emplace(feed.address, feed.publicKey,
                     QVersionNumber::fromString(QCoreApplication::applicationVersion()),
                     StateFile::pathFor(QStringLiteral("update.json")));
+    std::optional<QNetworkProxy> proxy;
     if (feed.proxy) {
         updates->useProxy(*feed.proxy);
-        updateProxy = networkProxyFor(*feed.proxy);
+        proxy = networkProxyFor(*feed.proxy);
     }
     updates->useProxySignIn(proxySignIn());
+    installer.emplace(&page, proxy, proxySignIn(), automaticUpdates);
     // A little while after the first page has loaded, so that the start is not slowed.
     QObject::connect(&page, &WebViewPage::pageLoaded, &*updates, &UpdateFeedCheck::start,
                      Qt::SingleShotConnection);
@@ -135,7 +136,7 @@ void MyApp::checkForUpdates(const UpdateFeedSource &feed)
                      [this](const AvailableUpdate &update) {
                          std::function<void()> install;
                          if (programInstallsUpdates && update.installer)
-                             install = [this, update] { installUpdate(update); };
+                             install = [this, update] { installer->install(update); };
                          page.announceUpdate(
                              update.version.toString(),
                              // The user's own click hands the page to the system's browser.
@@ -145,57 +146,6 @@ void MyApp::checkForUpdates(const UpdateFeedSource &feed)
                          if (install && automaticUpdates)
                              install();
                      });
-}
-
-void MyApp::installUpdate(const AvailableUpdate &update)
-{
-    const QString version = update.version.toString();
-    if (!installerDownload) {
-        installerDownload.emplace(keptInstallerFolder(), updateProxy);
-        installerDownload->useProxySignIn(proxySignIn());
-        QObject::connect(
-            &*installerDownload, &UpdateDownload::progress, &page, [this, version](int percent) {
-                page.showUpdateStatus(QCoreApplication::translate("MyApp", "Downloading %1 %2: %3%")
-                                          .arg(productName(), version)
-                                          .arg(percent),
-                                      true);
-            });
-        QObject::connect(&*installerDownload, &UpdateDownload::failed, &page,
-                         [this, version](const QString &why) {
-                             qCWarning(tarnwellLog).noquote()
-                                 << "The update's installer was not kept:" << why;
-                             page.showUpdateStatus(QCoreApplication::translate(
-                                                       "MyApp", "%1 %2 could not be downloaded: %3")
-                                                       .arg(productName(), version, why),
-                                                   false);
-                         });
-        QObject::connect(
-            &*installerDownload, &UpdateDownload::ready, &page,
-            [this, update, version](const QString &file) {
-                keepCheckedInstaller(keptInstallerRecord(), update.version,
-                                     update.installer->sha256);
-                if (automaticUpdates) {
-                    page.showUpdateStatus(
-                        QCoreApplication::translate("MyApp", "%1 %2 is installed at the next start")
-                            .arg(productName(), version),
-                        true);
-                    return;
-                }
-                checkedInstaller = file;
-                page.showUpdateStatus(QCoreApplication::translate(
-                                          "MyApp", "%1 %2 is installed once the window closes")
-                                          .arg(productName(), version),
-                                      true);
-                // The pages are asked, as at the close box; the installer starts as the
-                // program ends.
-                page.close();
-            });
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &page, [this] {
-            if (!checkedInstaller.isEmpty())
-                startInstaller(checkedInstaller);
-        });
-    }
-    installerDownload->start(*update.installer);
 }
 
 void MyApp::showWindow()

@@ -4,8 +4,8 @@
 #include "app/LauncherCount.h"
 #include "app/ProgramTray.h"
 #include "app/RememberedWindow.h"
-#include "app/UpdateDownload.h"
 #include "app/UpdateFeedCheck.h"
+#include "app/UpdateInstallFlow.h"
 #include "screen/WebViewPage.h"
 #include "webengine/EngineWebViewComponent.h"
 
@@ -50,9 +50,6 @@ public:
 private:
     void checkForUpdates(const UpdateFeedSource &feed);
     ProxySignIn proxySignIn();
-    // Fetches the update's installer, then closes the window as its close box does (the pages
-    // asked) and, as the program ends, starts the installer.
-    void installUpdate(const AvailableUpdate &update);
 
     // Members are destroyed in reverse order: the page and its view go before the profile, so
     // that the engine writes out what it keeps for the profile; the ends from outside are
@@ -67,8 +64,6 @@ private:
     RememberedWindow rememberedWindow;
     // Before the page it tells of newer versions in: only where the program has a feed.
     std::optional<UpdateFeedCheck> updates;
-    std::optional<QNetworkProxy> updateProxy;
-    std::optional<UpdateDownload> installerDownload;
-    QString checkedInstaller; // started as the program ends
+    std::optional<UpdateInstallFlow> installer;
     bool automaticUpdates = false;
 };

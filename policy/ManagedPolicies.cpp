@@ -98,9 +98,12 @@ QStringList engineSwitchesForPolicies(ManagedPolicies &policies)
         return {};
     const QString hosts = servers->join(u',');
     if (hosts.size() > engineSwitchesLimit) {
+        const QString whose = servers->size() == 1
+                                  ? QStringLiteral("its server passes")
+                                  : QStringLiteral("its %1 servers pass").arg(servers->size());
         policies.authServerAllowlist.setNotApplied(
-            QStringLiteral("its %1 servers pass the %2 KiB the engine can be given")
-                .arg(servers->size())
+            QStringLiteral("%1 the %2 KiB the engine can be given")
+                .arg(whose)
                 .arg(engineSwitchesLimit / 1024));
         return {};
     }

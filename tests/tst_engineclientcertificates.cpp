@@ -53,13 +53,18 @@ private:
                 return button;
         return nullptr;
     }
-    // A server of its own, which asks for a certificate: the engine keeps an answer per server.
-    std::unique_ptr<TestHttpsServer> askingServer() const
+    // A server of its own, which asks for a certificate. The engine keeps an answer per server
+    // (host and port) for the run: each server stays until the test ends, so that no later one
+    // gets a port an earlier one had, with its answer.
+    TestHttpsServer *askingServer()
     {
         auto server = std::make_unique<TestHttpsServer>(certificates.serverCertificate,
                                                         certificates.serverKey);
         server->askForClientCertificates(certificates.caCertificate);
-        return server->listen() ? std::move(server) : nullptr;
+        if (!server->listen())
+            return nullptr;
+        askingServers.push_back(std::move(server));
+        return askingServers.back().get();
     }
     static QString clientOfLast(const TestHttpsServer &server, const QString &path)
     {
@@ -69,6 +74,7 @@ private:
     bool certificatesAdded;
     TestCertificates certificates;
     EngineWebViewComponent component;
+    std::vector<std::unique_ptr<TestHttpsServer>> askingServers;
 };
 
 // Each row answers the question one way, on a server of its own (a port of its own), then loads
@@ -93,7 +99,7 @@ void EngineClientCertificates::askedUntilTheUserChooses()
 {
     QFETCH(QString, answer);
     QFETCH(QString, sent);
-    const std::unique_ptr<TestHttpsServer> asking = askingServer();
+    TestHttpsServer *asking = askingServer();
     QVERIFY(asking);
     TestHttpsServer &server = *asking;
     ShownScreen screen(component, server.url(u"/index.html?%1"_s.arg(QTest::currentDataTag())));
@@ -135,7 +141,7 @@ void EngineClientCertificates::askedUntilTheUserChooses()
 // Two windows ask for the same server at once: one question, and its answer for both.
 void EngineClientCertificates::secondPageJoinsTheQuestion()
 {
-    const std::unique_ptr<TestHttpsServer> server = askingServer();
+    TestHttpsServer *server = askingServer();
     QVERIFY(server);
     ShownScreen first(component, server->url("/index.html"));
     QTRY_VERIFY_WITH_TIMEOUT(openQuestion(), 15000);
@@ -160,7 +166,7 @@ void EngineClientCertificates::questionGoesWithThePage()
 {
     TestHttpsServer plain(certificates.serverCertificate, certificates.serverKey);
     QVERIFY(plain.listen());
-    const std::unique_ptr<TestHttpsServer> asking = askingServer();
+    TestHttpsServer *asking = askingServer();
     QVERIFY(asking);
     ShownScreen screen(component, plain.url("/index.html"));
     QVERIFY(screen.rebuiltTimes(1));
@@ -176,7 +182,7 @@ void EngineClientCertificates::questionGoesWithThePage()
 // answered from the keyboard (Escape: none), until every server was asked once.
 void EngineClientCertificates::manyServersAskOneAtATime()
 {
-    std::vector<std::unique_ptr<TestHttpsServer>> asking;
+    std::vector<TestHttpsServer *> asking;
     QByteArray images;
     for (int server = 0; server < 30; ++server) {
         asking.push_back(askingServer());

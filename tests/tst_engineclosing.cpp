@@ -219,9 +219,9 @@ void EngineClosing::pageRemovedUnderItsDialogStaysUntilItEnds()
 {
     PageStack stack(nullptr);
     stack.push(new EnginePage(&component.profile(), server.url(), nullptr,
-                              &component.sitePermissions(), nullptr));
+                              &component.sitePermissions(), &component.signIns(), nullptr));
     auto *asking = new EnginePage(&component.profile(), server.url(), nullptr,
-                                  &component.sitePermissions(), nullptr);
+                                  &component.sitePermissions(), &component.signIns(), nullptr);
     stack.push(asking);
     const QPointer<EnginePage> watched(asking);
     bool aliveUnderTheDialog = false;

@@ -74,7 +74,7 @@ void EngineSignIn::proxySignInPrompt()
     SignInAnswers signIn({"ann:right"}, [&] { return askingProxy->requests; });
     // The engine names the proxy by its host; the program knows its port.
     const QString proxyName = u"127.0.0.1:%1"_s.arg(askingProxy->port());
-    component.sitePermissions().proxySignIns()->setKnownServers({proxyName});
+    component.signIns().proxySignIns()->setKnownServers({proxyName});
     QUrl intranet = server.url("/page2.html");
     intranet.setHost("intranet.test");
     server.route("/to-intranet",
@@ -88,7 +88,7 @@ void EngineSignIn::proxySignInPrompt()
              u"The proxy %1 asks you to sign in."_s.arg(proxyName));
     // For the run, the update's fetches through the proxy sign in with it too.
     const auto given =
-        component.sitePermissions().proxySignIns()->forProxy(u"127.0.0.1"_s, u"Company proxy"_s);
+        component.signIns().proxySignIns()->forProxy(u"127.0.0.1"_s, u"Company proxy"_s);
     QVERIFY(given);
     QCOMPARE(given->user + u':' + given->password, u"ann:right"_s);
 }

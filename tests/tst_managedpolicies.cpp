@@ -365,6 +365,19 @@ void ManagedPoliciesTest::notAppliedAsTold_data()
         << QStringList{}
         << QStringList{u"SpellingLanguages = de-DE,nl-NL (file): not applied, as the program has "
                        "no dictionary of nl-NL"_s};
+    // The engine is given 8 KiB of servers, not a character more.
+    const QString longest = QString(8 * 1024 - 4, u'a') + u".com"_s;
+    QTest::newRow("servers of 8 KiB: given")
+        << QVariantHash{{u"AuthServerAllowlist"_s, longest}}
+        << QStringList{u"--auth-server-allowlist="_s + longest,
+                       u"--auth-server-whitelist="_s + longest}
+        << QStringList{} << QStringList{u"AuthServerAllowlist = "_s + longest + u" (file)"_s};
+    QTest::newRow("servers of 8 KiB and one character: none")
+        << QVariantHash{{u"AuthServerAllowlist"_s, u"a"_s + longest}} << QStringList{}
+        << QStringList{}
+        << QStringList{u"AuthServerAllowlist = a"_s + longest +
+                       u" (file): not applied, as its server passes the 8 KiB the engine can be "
+                       "given"_s};
     QStringList manyServers;
     for (int server = 0; server < 10000; ++server)
         manyServers << u"host%1.corp.example"_s.arg(server);

@@ -6,18 +6,14 @@
 #include "policy/UserActivity.h"
 #include "webengine/PageRequests.h"
 #include "webengine/parts/AppBadgeBridge.h"
-#include "webengine/parts/ClientCertificateQuestions.h"
-#include "webengine/parts/ProxySignIns.h"
 #include "webengine/parts/DialogLoop.h"
-#include "webengine/parts/EngineSecurityKeyRequest.h"
 #include "webengine/parts/PageDialogs.h"
 #include "webengine/parts/PagePermissions.h"
+#include "webengine/parts/PageSignIn.h"
 #include "webengine/parts/SitePermissionAnswers.h"
 
-#include <QAuthenticator>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QWebEngineCertificateError>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
@@ -27,7 +23,7 @@
 #include <utility>
 
 EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActivity *activity,
-                       SitePermissionAnswers *permissions, QObject *parent)
+                       SitePermissionAnswers *permissions, SignIns *signIns, QObject *parent)
     : QWebEnginePage(profile, parent)
     , service(service)
     , activity(activity)
@@ -38,9 +34,6 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
     , permissions(permissions)
 {
     setUrlRequestInterceptor(pageRequests);
-    // An untrusted certificate is never accepted: the page is not shown and the load fails.
-    connect(this, &QWebEnginePage::certificateError, this,
-            [](QWebEngineCertificateError error) { error.rejectCertificate(); });
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
             pageDialogs->newDocument();
@@ -55,46 +48,10 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
     // A step within the document (a fragment, a pushed entry) moves the page too.
     connect(this, &QWebEnginePage::urlChanged, this, &EnginePage::handleMoved);
     new PagePermissions(this, permissions);
-    connect(this, &QWebEnginePage::selectClientCertificate, this,
-            [this](QWebEngineClientCertificateSelection selection) {
-                QWebEngineView *view = QWebEngineView::forPage(this);
-                this->permissions->certificateQuestions()->select(
-                    std::move(selection), view ? view->window() : nullptr, this);
-            });
-#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
-    // A security key or passkey: the program's own dialog, named for the page's site; the page's
-    // next load or its end cancels what it still asks.
-    connect(this, &QWebEnginePage::webAuthUxRequested, this,
-            [this](QWebEngineWebAuthUxRequest *request) {
-                QWebEngineView *view = QWebEngineView::forPage(this);
-                auto *question = new SecurityKeyQuestion(
-                    new EngineSecurityKeyRequest(request, askerName(url())),
-                    view ? view->window() : nullptr);
-                connect(this, &QWebEnginePage::loadStarted, question,
-                        &SecurityKeyQuestion::pageWent);
-                connect(this, &QObject::destroyed, question, &SecurityKeyQuestion::pageWent);
-            });
-#endif
+    new PageSignIn(this, pageDialogs, signIns);
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
     // A page's window.close() cannot close the program's window (see CloseGuard).
-
-    connect(this, &QWebEnginePage::authenticationRequired, this,
-            [this](const QUrl &address, QAuthenticator *authenticator) {
-                pageDialogs->signIn(SignInDialog::Asker::Site, askerName(address), address,
-                                    authenticator);
-            });
-    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
-            [this](const QUrl &address, QAuthenticator *authenticator, const QString &proxyHost) {
-                pageDialogs->signIn(SignInDialog::Asker::Proxy,
-                                    this->permissions->proxySignIns()->nameOf(proxyHost), address,
-                                    authenticator);
-                // The update's fetches through the proxy sign in with it too.
-                if (!authenticator->isNull())
-                    this->permissions->proxySignIns()->remember(
-                        proxyHost, authenticator->realm(),
-                        {authenticator->user(), authenticator->password()});
-            });
 }
 
 bool EnginePage::lastRequestWasPlainGet() const

@@ -9,6 +9,7 @@ class DialogLoop;
 class PageRequests;
 class UserActivity;
 class PageDialogs;
+class SignIns;
 class SitePermissionAnswers;
 
 // A page of the engine, on the window's stack or in a pop-up window, with what a desktop web
@@ -16,16 +17,16 @@ class SitePermissionAnswers;
 // (newPageRequested) to become pages of their own, only web addresses are followed (mailto:
 // and tel: links go to the system's handler), requests for notifications, the camera and the
 // microphone go to the site's kept answers or the user (PagePermissions), every other
-// permission is refused, and its questions go through its PageDialogs.
+// permission is refused, sign-in is PageSignIn's, and its questions go through its PageDialogs.
 class EnginePage : public QWebEnginePage {
     Q_OBJECT
 
 public:
     // `service`: the start address; its site is the service's. `activity`: the user's input,
     // without which nothing goes to the system (none: nothing does). `permissions`: the
-    // answers to the sites' permission requests.
+    // answers to the sites' permission requests; `signIns`: what the pages share of signing in.
     EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActivity *activity,
-               SitePermissionAnswers *permissions, QObject *parent);
+               SitePermissionAnswers *permissions, SignIns *signIns, QObject *parent);
 
     // Whether the last main-frame request was a plain GET, without a body.
     bool lastRequestWasPlainGet() const;

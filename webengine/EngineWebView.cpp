@@ -31,12 +31,13 @@
 
 EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *saver,
                              UserActivity *activity, KeptZoom *zoom,
-                             SitePermissionAnswers *permissions, const QUrl &service,
-                             WebViewHandlers handlers, QWidget *parent)
+                             SitePermissionAnswers *permissions, SignIns *signIns,
+                             const QUrl &service, WebViewHandlers handlers, QWidget *parent)
     : QWebEngineView(parent)
     , profile(profile)
     , activity(activity)
     , permissions(permissions)
+    , signIns(signIns)
     , service(service)
     , handlers(std::move(handlers))
     , pages(new PageStack(this))
@@ -46,7 +47,7 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *saver,
     , recovery(new PageRecovery(this))
     , parts(new BrowserParts(this, zoom, [this] { reloadFocusingPage(); }))
     , contextMenu(new PageContextMenu(this, permissions))
-    , popUps(new PopUps(profile, service, activity, zoom, permissions, parent->window()))
+    , popUps(new PopUps(profile, service, activity, zoom, permissions, signIns, parent->window()))
     , downloads(new ViewDownloads(this, profile, saver,
                                   [this](QWebEnginePage *page) { return isOwnPage(page); }))
     , focus(new ViewFocus(this, [this] { return partHasFocus(); }))
@@ -65,7 +66,7 @@ EngineWebView::EngineWebView(QWebEngineProfile *profile, DownloadSaver *saver,
 // A page of the stack. Its reports count only while it is the one shown.
 EnginePage *EngineWebView::makePage()
 {
-    auto *page = new EnginePage(profile, service, activity, permissions, pages);
+    auto *page = new EnginePage(profile, service, activity, permissions, signIns, pages);
     connect(page, &QWebEnginePage::loadingChanged, this,
             [this, page](const QWebEngineLoadingInfo &info) {
                 if (page == shownPage())

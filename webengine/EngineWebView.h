@@ -17,6 +17,7 @@ class PageContextMenu;
 class PageRecovery;
 class PageStack;
 class PopUps;
+class SignIns;
 class SitePermissionAnswers;
 class UnreadBadge;
 class UserActivity;
@@ -46,10 +47,10 @@ class EngineWebView : public QWebEngineView, public WebViewHandle {
 public:
     // `service`: the start address, whose site is the service's; `saver` saves what its
     // pages download; `zoom`: the zoom per site of all views; `permissions`: the answers to
-    // the sites' permission requests.
+    // the sites' permission requests; `signIns`: what all pages share of signing in.
     EngineWebView(QWebEngineProfile *profile, DownloadSaver *saver, UserActivity *activity,
-                  KeptZoom *zoom, SitePermissionAnswers *permissions, const QUrl &service,
-                  WebViewHandlers handlers, QWidget *parent);
+                  KeptZoom *zoom, SitePermissionAnswers *permissions, SignIns *signIns,
+                  const QUrl &service, WebViewHandlers handlers, QWidget *parent);
 
     void goBack() override;
     void returnToService() override;
@@ -100,6 +101,7 @@ private:
     QWebEngineProfile *profile;
     UserActivity *activity;
     SitePermissionAnswers *permissions;
+    SignIns *signIns;
     QUrl service;
     WebViewHandlers handlers;
     PageStack *pages;

@@ -30,6 +30,7 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock, QSyste
           &questions)
     , zoom(StateFile::pathFor(QStringLiteral("zoom.json")))
     , permissionAnswers(StateFile::pathFor(QStringLiteral("permissions.json")), &questions)
+    , pageSignIns(&questions)
     , permissionState(&persistentProfile, &permissionAnswers)
     , notifications(
           &persistentProfile, [this](const QUrl &origin) { showWindowOf(origin); }, trayIcon,
@@ -46,7 +47,7 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock, QSyste
     // Pages get the user's languages; the program's own texts stay in its default locale.
     persistentProfile.setHttpAcceptLanguage(acceptLanguageHeader(QLocale::system().uiLanguages()));
     Spelling::setUp(persistentProfile, policies.spellingLanguages);
-    permissionAnswers.proxySignIns()->setKnownServers(policies.knownProxies);
+    pageSignIns.proxySignIns()->setKnownServers(policies.knownProxies);
 
     // Where Qt's defaults differ from what a desktop web view is expected to do.
     QWebEngineSettings *settings = persistentProfile.settings();
@@ -66,8 +67,9 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock, QSyste
 QWidget *EngineWebViewComponent::createWebView(QWidget *parent, const QUrl &firstRequest,
                                                WebViewHandlers handlers)
 {
-    auto *view = new EngineWebView(&persistentProfile, &downloads, &activity, &zoom,
-                                   &permissionAnswers, firstRequest, handlers, parent);
+    auto *view =
+        new EngineWebView(&persistentProfile, &downloads, &activity, &zoom, &permissionAnswers,
+                          &pageSignIns, firstRequest, handlers, parent);
     views.removeAll(nullptr);
     views.append(view);
     handlers.created(view);

@@ -8,6 +8,7 @@
 #include "webengine/parts/KeptZoom.h"
 #include "webengine/parts/PageNotifications.h"
 #include "webengine/parts/QuestionQueue.h"
+#include "webengine/parts/SignIns.h"
 #include "webengine/parts/SitePermissionAnswers.h"
 #include "webengine/parts/UnreadBadge.h"
 
@@ -44,6 +45,8 @@ public:
     KeptZoom &zoomPerSite() { return zoom; }
     // The answers to the sites' permission requests, kept between runs.
     SitePermissionAnswers &sitePermissions() { return permissionAnswers; }
+    // What all pages share of signing in: the certificate questions, the proxies' sign-ins.
+    SignIns &signIns() { return pageSignIns; }
     // The service's unread count, as the first page of the latest view tells it.
     UnreadBadge &unreadCount() { return unread; }
 
@@ -68,6 +71,7 @@ private:
     DownloadSaver downloads;
     KeptZoom zoom;
     SitePermissionAnswers permissionAnswers;
+    SignIns pageSignIns;
     EnginePermissionState permissionState;
     PageNotifications notifications;
     UnreadBadge unread;

@@ -7,20 +7,21 @@
 #include <QWebEngineNewWindowRequest>
 
 PopUps::PopUps(QWebEngineProfile *profile, const QUrl &service, UserActivity *activity,
-               KeptZoom *zoom, SitePermissionAnswers *permissions, QWidget *owner)
+               KeptZoom *zoom, SitePermissionAnswers *permissions, SignIns *signIns, QWidget *owner)
     : QObject(owner)
     , profile(profile)
     , service(service)
     , activity(activity)
     , zoom(zoom)
     , permissions(permissions)
+    , signIns(signIns)
     , owner(owner)
 {
 }
 
 void PopUps::open(EnginePage *opener, QWebEngineNewWindowRequest &request)
 {
-    auto *page = new EnginePage(profile, service, activity, permissions, nullptr);
+    auto *page = new EnginePage(profile, service, activity, permissions, signIns, nullptr);
     auto *popUp =
         new PopUpWindow(page, page->dialogLoop(), zoom, permissions, request.requestedUrl(),
                         opener->url(), request.requestedGeometry().size(), owner);

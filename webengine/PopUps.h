@@ -10,6 +10,7 @@
 class EnginePage;
 class PopUpWindow;
 class KeptZoom;
+class SignIns;
 class SitePermissionAnswers;
 class UserActivity;
 class QWebEngineNewWindowRequest;
@@ -28,7 +29,7 @@ public:
     // What every page of the program is made with (see EnginePage), and `owner`: the window
     // the pop-ups stand over.
     PopUps(QWebEngineProfile *profile, const QUrl &service, UserActivity *activity, KeptZoom *zoom,
-           SitePermissionAnswers *permissions, QWidget *owner);
+           SitePermissionAnswers *permissions, SignIns *signIns, QWidget *owner);
 
     // Opens the window `opener` asked for in `request`.
     void open(EnginePage *opener, QWebEngineNewWindowRequest &request);
@@ -53,6 +54,7 @@ private:
     UserActivity *activity;
     KeptZoom *zoom;
     SitePermissionAnswers *permissions;
+    SignIns *signIns;
     QWidget *owner;
     QList<QPointer<EnginePage>> pages;
     QList<QPointer<PopUpWindow>> windows;

@@ -1,7 +1,5 @@
 #include "webengine/parts/SitePermissionAnswers.h"
 
-#include "webengine/parts/ClientCertificateQuestions.h"
-#include "webengine/parts/ProxySignIns.h"
 #include "webengine/parts/QuestionQueue.h"
 
 #include "core/Logging.h"
@@ -24,8 +22,6 @@ constexpr char dismissedProperty[] = "dismissed";
 SitePermissionAnswers::SitePermissionAnswers(QString statePath, QuestionQueue *questions)
     : file(std::move(statePath))
     , questions(questions)
-    , certificates(new ClientCertificateQuestions(questions, this))
-    , proxies(new ProxySignIns(this))
     , permissions(SitePermissions::fromJson(file.read()))
 {
 }

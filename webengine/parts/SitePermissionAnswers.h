@@ -10,17 +10,13 @@
 
 #include <functional>
 
-class ClientCertificateQuestions;
-class ProxySignIns;
 class QuestionQueue;
 class QWidget;
 
 // The answers to the sites' permission requests (notifications, camera, microphone): given
 // where the user gave them before, refused where the user refused or where the program never
 // gives them, else asked in a box that names the site, "Block" its default. The answers are
-// kept in the program's state file, read at the start. The questions for the user's certificate
-// that servers ask are here too (certificateQuestions()); the engine keeps their answers. So is
-// what the user gave a proxy's sign-in in this run (proxySignIns()), in memory alone.
+// kept in the program's state file, read at the start.
 class SitePermissionAnswers : public QObject {
     Q_OBJECT
 
@@ -47,10 +43,6 @@ public:
     void forget(const QUrl &origin, SitePermission permission);
     // Every answer kept.
     QList<SitePermissions::KeptAnswer> keptAnswers() const { return permissions.all(); }
-    // The questions for the user's certificate, one per server that asks.
-    ClientCertificateQuestions *certificateQuestions() const { return certificates; }
-    // What the user gave the proxies' sign-in questions in this run.
-    ProxySignIns *proxySignIns() const { return proxies; }
 
 Q_SIGNALS:
     // What is kept for `origin`'s `permission` changed: given, refused or forgotten.
@@ -81,8 +73,6 @@ private:
 
     StateFile file;
     QuestionQueue *questions;
-    ClientCertificateQuestions *certificates;
-    ProxySignIns *proxies;
     SitePermissions permissions;
     QHash<QString, OpenQuestion> openQuestions; // by the site and the permissions asked
     // The questions a page's document dismissed, by page, until its next document.
