@@ -1,6 +1,5 @@
 #include "webengine/EngineWebView.h"
 
-#include "core/Logging.h"
 #include "policy/PageStackPolicy.h"
 #include "policy/ShownSite.h"
 #include "policy/Sites.h"
