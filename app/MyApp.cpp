@@ -77,6 +77,10 @@ MyApp::MyApp(const QUrl &startUrl, const UpdateFeedSource &updateFeed, const Pro
                          tray.showUnreadCount(count);
                      });
 
+    // A share of the screen is told in the tray icon's tooltip too.
+    QObject::connect(&page, &WebViewPage::sharingChanged, &page,
+                     [this](const QString &notice) { tray.showSharing(notice); });
+
     useLightLook();
     QIcon icon;
     for (int size : {32, 64, 128, 256})

@@ -13,13 +13,20 @@ namespace {
 
 const QString keepRunningKey = QStringLiteral("keepRunningInTray");
 
-QString toolTipFor(const UnreadCount &count)
+QString unreadToolTip(const UnreadCount &count)
 {
     if (count.shown)
         return QObject::tr("%1 (%2 unread)").arg(productName()).arg(count.count);
     if (count.marked)
         return QObject::tr("%1 (something new)").arg(productName());
     return productName();
+}
+
+// The unread count, and on a line of its own the share of the screen while one runs.
+QString toolTipFor(const UnreadCount &count, const QString &sharingNotice)
+{
+    return sharingNotice.isEmpty() ? unreadToolTip(count)
+                                   : unreadToolTip(count) + u'\n' + sharingNotice;
 }
 
 } // namespace
@@ -86,7 +93,7 @@ void ProgramTray::show(QWidget *mainWindow)
     });
 
     icon.setIcon(QApplication::windowIcon());
-    icon.setToolTip(toolTipFor(unread));
+    icon.setToolTip(toolTipFor(unread, sharing));
     icon.setContextMenu(&menu);
     connect(&icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
@@ -157,5 +164,12 @@ void ProgramTray::showUnreadCount(const UnreadCount &count)
 {
     unread = count;
     if (window)
-        icon.setToolTip(toolTipFor(unread));
+        icon.setToolTip(toolTipFor(unread, sharing));
+}
+
+void ProgramTray::showSharing(const QString &notice)
+{
+    sharing = notice;
+    if (window)
+        icon.setToolTip(toolTipFor(unread, sharing));
 }

@@ -45,6 +45,9 @@ public:
 
     // The service's unread count, in the icon's tooltip.
     void showUnreadCount(const UnreadCount &count);
+    // A share of the screen runs (its notice, on a line of the tooltip of its own) or ends
+    // (empty).
+    void showSharing(const QString &notice);
     // Whether the desktop has a tray, so that the icon is shown.
     bool isShown() const { return window != nullptr; }
     // Keeps the window hidden at the start (a start at sign-in), the icon shown: as if the
@@ -74,6 +77,7 @@ private:
     QAction *startAtLogin = nullptr;
     QAction *startHiddenInTray = nullptr;
     UnreadCount unread;
+    QString sharing;
     // While the window is hidden in the tray: the program does not end when a dialog of a page
     // (the only window left) closes.
     bool hiddenInTray = false;

@@ -1,37 +1,13 @@
 #include "policy/ClientCertificates.h"
 
+#include "policy/OneLineText.h"
+
 QString certificateServerKey(const QUrl &server)
 {
     return server.host().toLower() + u':' + QString::number(server.port(443));
 }
 
-namespace {
-
-bool bendsTheLine(char32_t c)
-{
-    // The bidirectional marks, embeddings, overrides and isolates.
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
-}
-
-} // namespace
-
 QString certificateNameShown(const QString &name, qsizetype limit)
 {
-    QString shown;
-    qsizetype characters = 0;
-    for (const char32_t c : name.toUcs4()) {
-        if (characters == limit) {
-            shown += u'\u2026';
-            break;
-        }
-        const QChar::Category category = QChar::category(c);
-        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
-            category == QChar::Separator_Paragraph || bendsTheLine(c))
-            shown += QChar(QChar::ReplacementCharacter);
-        else
-            shown += QString::fromUcs4(&c, 1);
-        ++characters;
-    }
-    return shown;
+    return oneLineText(name, limit);
 }

@@ -240,12 +240,61 @@ QWidget *TopBar::styleButton(QAction *action)
     return button;
 }
 
+void TopBar::describeSharing(const QString &notice, const QString &stopLabel,
+                             std::function<void()> stopAction)
+{
+    if (notice.isEmpty()) {
+        // Taken away from a click of its own button, too: the actions go once that has ended.
+        for (QAction *action : {sharing, stopSharing}) {
+            if (action) {
+                action->setVisible(false);
+                action->deleteLater();
+            }
+        }
+        sharing = stopSharing = nullptr;
+        keepEveryItemShown();
+        return;
+    }
+    if (!sharing) {
+        auto *label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(palette);
+        label->setForegroundRole(QPalette::WindowText);
+        label->setContentsMargins(12, 0, 8, 0);
+        // Before the update's notice, which keeps the bar's end.
+        sharing = updateSpace ? insertWidget(updateSpace, label) : addWidget(label);
+        stopSharing = new QAction(this);
+        insertAction(updateSpace, stopSharing);
+        styleButton(stopSharing);
+    }
+    sharingNotice()->setText(notice);
+    stopSharing->setText(stopLabel);
+    stopSharing->disconnect(this);
+    connect(stopSharing, &QAction::triggered, this, [stopAction = std::move(stopAction)] {
+        if (stopAction)
+            stopAction();
+    });
+    keepEveryItemShown();
+}
+
 // A tool bar too narrow for its items moves the last ones into an overflow menu: the other
 // site's name is never to go there, nor a newer version's notice, so the bar, and the window with
 // it, keeps the width of all it shows.
 void TopBar::keepEveryItemShown()
 {
-    setMinimumWidth(site || update ? sizeHint().width() : 0);
+    setMinimumWidth(site || update || sharing ? sizeHint().width() : 0);
+}
+
+QLabel *TopBar::sharingNotice() const
+{
+    return sharing ? static_cast<QLabel *>(widgetForAction(sharing)) : nullptr;
+}
+
+QWidget *TopBar::stopSharingButton() const
+{
+    return stopSharing ? widgetForAction(stopSharing) : nullptr;
 }
 
 QLabel *TopBar::updateNotice() const

@@ -53,6 +53,10 @@ public:
     // (or how its installer's download goes), a button that installs it where offered, one that
     // downloads it and one that puts it away. An empty version takes it away.
     void describeUpdate(const UpdateNotice &notice);
+    // While a page shares the screen: the program's notice ("SITE is sharing your screen") and
+    // the button that stops it, labelled `stopLabel`. An empty notice takes them away.
+    void describeSharing(const QString &notice, const QString &stopLabel,
+                         std::function<void()> stopAction);
 
     // The back button, while it is shown.
     QWidget *backButton() const;
@@ -64,6 +68,9 @@ public:
     QWidget *installButton() const;
     QWidget *downloadButton() const;
     QWidget *putAwayButton() const;
+    // The sharing notice and its button, while a share runs.
+    QLabel *sharingNotice() const;
+    QWidget *stopSharingButton() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -79,6 +86,8 @@ private:
     QAction *site = nullptr; // present exactly while the page is on another site
     QAction *toService = nullptr;
     // Present exactly while a newer version is told of; the space before it holds it at the end.
+    QAction *sharing = nullptr; // present exactly while a share runs
+    QAction *stopSharing = nullptr;
     QAction *updateSpace = nullptr;
     QAction *update = nullptr;
     QAction *install = nullptr;

@@ -24,6 +24,8 @@ public:
     // Leaves another site for the service: back to the shown page's latest entry on the
     // service's site, else to the start address.
     virtual void returnToService() = 0;
+    // Ends every share of the screen the view's pages run (sharingChanged tells them).
+    virtual void stopSharing() = 0;
 };
 
 // The notifications a web view sends to the screen that created it.
@@ -44,6 +46,11 @@ struct WebViewHandlers {
     // Each time the shown page comes to another site than the service's, or back: the name of
     // that site as the user is to see it, empty on the service's own.
     std::function<void(WebViewHandle *handle, const QString &foreignSite)> siteShown;
+    // Each time a share of the screen by one of the view's pages starts or ends: the program's
+    // notice of it ("SITE is sharing your screen") and the label of the button that stops it;
+    // an empty notice while none runs.
+    std::function<void(WebViewHandle *handle, const QString &notice, const QString &stopLabel)>
+        sharingChanged;
 };
 
 // Makes web views.

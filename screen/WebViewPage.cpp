@@ -32,6 +32,13 @@ WebViewPage::WebViewPage(WebViewComponent &component, const QUrl &startUrl, QWid
     handlers.siteShown = [this](WebViewHandle *, const QString &foreignSite) {
         handleSiteShown(foreignSite);
     };
+    handlers.sharingChanged = [this](WebViewHandle *, const QString &notice,
+                                     const QString &stopLabel) {
+        state.sharingNotice = notice;
+        state.stopSharingLabel = stopLabel;
+        rebuild();
+        Q_EMIT sharingChanged(notice);
+    };
     webView = component.createWebView(body, startUrl, std::move(handlers));
     layout->addWidget(webView, 1);
 
@@ -158,6 +165,10 @@ void WebViewPage::describe()
     UpdateNotice notice = state.update;
     notice.putAway = [this] { handleUpdatePutAway(); };
     topBar->describeUpdate(notice);
+    topBar->describeSharing(state.sharingNotice, state.stopSharingLabel, [this] {
+        if (state.webViewController)
+            state.webViewController->stopSharing();
+    });
     setWindowTitle(state.foreignSite.isEmpty()
                        ? productName()
                        : tr("%1 - %2").arg(state.foreignSite, productName()));

@@ -33,12 +33,16 @@ public:
     // `installing`: "Install update" waits meanwhile.
     void showUpdateStatus(const QString &status, bool installing);
     QString announcedVersion() const { return state.update.version; }
+    // The notice of a share of the screen while one runs; empty otherwise.
+    QString sharingNotice() const { return state.sharingNotice; }
 
 Q_SIGNALS:
     // The screen was described anew from its state.
     void rebuilt();
     // A load of the main document has finished.
     void pageLoaded();
+    // A share of the screen started or ended: its notice, empty when none runs.
+    void sharingChanged(const QString &notice);
 
 protected:
     // Alt+Left and the keyboard's Back key, wherever the focus is, when the page left them.
@@ -61,6 +65,8 @@ private:
         WebViewHandle *webViewController = nullptr; // not owned: the view belongs to the component
         bool canGoBack = false;                     // the bar shows its back button
         bool historyAllowsBack = false; // as the view last told, also under an error page
+        QString sharingNotice;          // the bar tells it, with a button that stops the share
+        QString stopSharingLabel;
         QString foreignSite;
         UpdateNotice update;
     };

@@ -19,9 +19,11 @@ public:
             onStep();
     }
     void returnToService() override { ++returnsToService; }
+    void stopSharing() override { ++sharesStopped; }
 
     int stepsBack = 0;
     int returnsToService = 0;
+    int sharesStopped = 0;
     std::function<void()> onStep;
 };
 

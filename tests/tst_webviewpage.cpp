@@ -31,6 +31,7 @@ private Q_SLOTS:
     void backKeys();
     void newerVersionIsToldInTheBar();
     void updateIsInstalledFromTheBar();
+    void sharingIsToldAndStoppedInTheBar();
 };
 
 namespace {
@@ -352,6 +353,37 @@ void WebViewPageTest::backKeys()
     QTRY_COMPARE(screen.backButton(), nullptr);
     QTest::keyClick(screen.page.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(screen.view.stepsBack, asksToGoBack ? 1 : 0);
+}
+
+// A share of the screen is told in the bar, before a newer version's notice, with its button,
+// which stops it; the screen tells the tray too. Its end takes both away.
+void WebViewPageTest::sharingIsToldAndStoppedInTheBar()
+{
+    ActiveScreen screen(false);
+    auto *bar = screen.page.findChild<TopBar *>();
+    QSignalSpy told(&screen.page, &WebViewPage::sharingChanged);
+    screen.page.announceUpdate(
+        "1.4.0", [] {}, [] {});
+    screen.component.handlers.sharingChanged(&screen.view, "localhost is sharing your screen",
+                                             "Stop sharing (reloads the page)");
+    QTRY_VERIFY(bar->sharingNotice() && bar->stopSharingButton());
+    QCOMPARE(bar->sharingNotice()->text(), "localhost is sharing your screen");
+    QCOMPARE(screen.page.sharingNotice(), "localhost is sharing your screen");
+    QCOMPARE(static_cast<QToolButton *>(bar->stopSharingButton())->text(),
+             "Stop sharing (reloads the page)");
+    QTRY_VERIFY(bar->stopSharingButton()->isVisible());
+    QVERIFY(bar->stopSharingButton()->geometry().right() < bar->updateNotice()->geometry().left());
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.constFirst().constFirst().toString(), "localhost is sharing your screen");
+    QTest::mouseClick(bar->stopSharingButton(), Qt::LeftButton);
+    QCOMPARE(screen.view.sharesStopped, 1);
+
+    screen.component.handlers.sharingChanged(&screen.view, {}, {});
+    QTRY_COMPARE(bar->sharingNotice(), nullptr);
+    QCOMPARE(bar->stopSharingButton(), nullptr);
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told.constLast().constFirst().toString(), QString());
+    QVERIFY(bar->updateNotice());
 }
 
 QTEST_MAIN(WebViewPageTest)

@@ -10,6 +10,7 @@
 #include "webengine/parts/PageDialogs.h"
 #include "webengine/parts/PagePermissions.h"
 #include "webengine/parts/PageSignIn.h"
+#include "webengine/parts/ScreenSharing.h"
 #include "webengine/parts/SitePermissionAnswers.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
     , loop(new DialogLoop(this))
     , pageDialogs(new PageDialogs(this, loop))
     , badgeBridge(new AppBadgeBridge(this))
+    , sharing(new ScreenSharing(this, service, activity))
     , permissions(permissions)
 {
     setUrlRequestInterceptor(pageRequests);
@@ -47,11 +49,17 @@ EnginePage::EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActi
     connect(this, &QWebEnginePage::newWindowRequested, this, &EnginePage::handleNewWindowRequested);
     // A step within the document (a fragment, a pushed entry) moves the page too.
     connect(this, &QWebEnginePage::urlChanged, this, &EnginePage::handleMoved);
-    new PagePermissions(this, permissions);
+    new PagePermissions(this, permissions,
+                        [this](const QUrl &origin) { return sharing->grantsCapture(origin); });
     new PageSignIn(this, pageDialogs, signIns);
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
     // A page's window.close() cannot close the program's window (see CloseGuard).
+}
+
+EnginePage::~EnginePage()
+{
+    sharing->pageGoing();
 }
 
 bool EnginePage::lastRequestWasPlainGet() const
@@ -113,7 +121,7 @@ void EnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
                                           const QString &message, int lineNumber,
                                           const QString &sourceID)
 {
-    if (!badgeBridge->take(message))
+    if (!badgeBridge->take(message) && !sharing->take(message))
         QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
 }
 

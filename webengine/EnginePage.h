@@ -9,6 +9,7 @@ class DialogLoop;
 class PageRequests;
 class UserActivity;
 class PageDialogs;
+class ScreenSharing;
 class SignIns;
 class SitePermissionAnswers;
 
@@ -27,6 +28,8 @@ public:
     // answers to the sites' permission requests; `signIns`: what the pages share of signing in.
     EnginePage(QWebEngineProfile *profile, const QUrl &service, UserActivity *activity,
                SitePermissionAnswers *permissions, SignIns *signIns, QObject *parent);
+    // What the page still asks of the engine is answered while the engine's side of it exists.
+    ~EnginePage() override;
 
     // Whether the last main-frame request was a plain GET, without a body.
     bool lastRequestWasPlainGet() const;
@@ -57,6 +60,8 @@ public:
     // What the page sets through the Badging API (whether it is the service's is the
     // receiver's to check).
     AppBadgeBridge *appBadge() const { return badgeBridge; }
+    // The page's share of the screen.
+    ScreenSharing *screenSharing() const { return sharing; }
 
     // Asks the page whether it may close, as a browser asks a tab it closes: its beforeunload
     // handler runs, and where it asks, the user answers. The page agrees with
@@ -101,6 +106,7 @@ private:
     DialogLoop *loop;
     PageDialogs *pageDialogs;
     AppBadgeBridge *badgeBridge;
+    ScreenSharing *sharing;
     SitePermissionAnswers *permissions;
     bool showsFormPostAnswer = false;
     FormResend formResend;

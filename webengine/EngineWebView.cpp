@@ -1,6 +1,7 @@
 #include "webengine/EngineWebView.h"
 
 #include "policy/PageStackPolicy.h"
+#include "policy/ScreenShare.h"
 #include "policy/ShownSite.h"
 #include "policy/Sites.h"
 #include "webengine/CloseGuard.h"
@@ -14,6 +15,7 @@
 #include "webengine/parts/PageContextMenu.h"
 #include "webengine/parts/PageDialogs.h"
 #include "webengine/parts/PageRecovery.h"
+#include "webengine/parts/ScreenSharing.h"
 #include "webengine/parts/UnreadBadge.h"
 #include "webengine/parts/ViewDownloads.h"
 #include "webengine/parts/ViewFocus.h"
@@ -80,6 +82,10 @@ EnginePage *EngineWebView::makePage()
                 if (page == shownPage() && status != QWebEnginePage::NormalTerminationStatus)
                     handleRendererDied(exitCode);
             });
+    connect(page->screenSharing(), &ScreenSharing::noticeChanged, this,
+            &EngineWebView::reportSharing);
+    // A page that goes takes its share with it.
+    connect(page, &QObject::destroyed, this, &EngineWebView::reportSharing, Qt::QueuedConnection);
     connect(page, &EnginePage::formResendAsked, this, [this, page](FormResend::Question question) {
         if (page == shownPage())
             handleFormResendAsked(question);
@@ -179,6 +185,31 @@ void EngineWebView::goBack()
 void EngineWebView::returnToService()
 {
     pages->returnToService(service);
+}
+
+void EngineWebView::stopSharing()
+{
+    for (EnginePage *page : pages->topDown())
+        if (page->screenSharing()->notice())
+            page->screenSharing()->stop();
+}
+
+// The screen hears of each start and end of a share by one of the stack's pages: the notice
+// of the topmost that shares.
+void EngineWebView::reportSharing()
+{
+    QString notice;
+    for (EnginePage *page : pages->topDown()) {
+        if (const std::optional<QString> &shared = page->screenSharing()->notice()) {
+            notice = *shared;
+            break;
+        }
+    }
+    if (notice == std::exchange(reportedSharing, notice))
+        return;
+    if (handlers.sharingChanged)
+        handlers.sharingChanged(this, notice,
+                                notice.isEmpty() ? QString() : stopSharingLabel(true));
 }
 
 void EngineWebView::closeWithoutAsking()

@@ -54,6 +54,7 @@ public:
 
     void goBack() override;
     void returnToService() override;
+    void stopSharing() override;
 
     // The next close of the window goes through without asking the page (an end from outside).
     void closeWithoutAsking();
@@ -80,6 +81,7 @@ private:
     void returnToOpener();
     void reportHistory();
     void reportShownSite();
+    void reportSharing();
     void loadFirstPageSoon();
     HistoryPosition historyPosition() const;
 
@@ -117,6 +119,7 @@ private:
     // document (the position moves) from a replaceState() (it stays).
     HistoryPosition reportedPosition;
     QString reportedSite;         // the other site the screen was last told of
+    QString reportedSharing;      // the sharing notice the screen was last told of
     QUrl firstAddress;            // the first page's, until the view is shown
     bool documentLoading = false; // a load of a new document is under way
 };

@@ -58,6 +58,11 @@ EngineWebViewComponent::EngineWebViewComponent(UserActivity::Clock clock, QSyste
     settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
     settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
     settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    // The service's page may share the screen: each page asks the user first (ScreenSharing),
+    // and nothing is shared otherwise. Before Qt 6.7 the program cannot ask what to share.
+    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, true);
+#endif
     // A PDF opens in the engine's own viewer, as a page of the stack; the viewer is the one
     // plug-in there is.
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);

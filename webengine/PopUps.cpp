@@ -3,6 +3,7 @@
 #include "webengine/CloseGuard.h"
 #include "webengine/EnginePage.h"
 #include "webengine/parts/PopUpWindow.h"
+#include "webengine/parts/ScreenSharing.h"
 
 #include <QWebEngineNewWindowRequest>
 
@@ -22,6 +23,8 @@ PopUps::PopUps(QWebEngineProfile *profile, const QUrl &service, UserActivity *ac
 void PopUps::open(EnginePage *opener, QWebEngineNewWindowRequest &request)
 {
     auto *page = new EnginePage(profile, service, activity, permissions, signIns, nullptr);
+    // Its window has no bar that could tell a share of the screen.
+    page->screenSharing()->refuseEveryRequest();
     auto *popUp =
         new PopUpWindow(page, page->dialogLoop(), zoom, permissions, request.requestedUrl(),
                         opener->url(), request.requestedGeometry().size(), owner);

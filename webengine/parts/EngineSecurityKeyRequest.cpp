@@ -99,8 +99,7 @@ EngineSecurityKeyRequest::EngineSecurityKeyRequest(QWebEngineWebAuthUxRequest *r
     : request(request)
     , site(std::move(site))
 {
-    connect(request, &QWebEngineWebAuthUxRequest::stateChanged, this,
-            &SecurityKeyRequest::changed);
+    connect(request, &QWebEngineWebAuthUxRequest::stateChanged, this, &SecurityKeyRequest::changed);
     // The engine's request gone without an end told: the question ends too.
     connect(request, &QObject::destroyed, this, &SecurityKeyRequest::changed);
 }
@@ -121,8 +120,7 @@ SecurityKeyFacts EngineSecurityKeyRequest::facts() const
     facts.pinProblem = securityKeyPinProblemOf(pin.error);
     facts.minimumPinLength = int(pin.minPinLength);
     // Told only of a PIN the key checks.
-    facts.attemptsLeft =
-        pin.reason == Ux::PinEntryReason::Challenge ? pin.remainingAttempts : -1;
+    facts.attemptsLeft = pin.reason == Ux::PinEntryReason::Challenge ? pin.remainingAttempts : -1;
     facts.failure = securityKeyFailureOf(request->requestFailureReason());
     return facts;
 }

@@ -32,7 +32,9 @@ private:
 SecurityKeyFacts::Step securityKeyStepOf(QWebEngineWebAuthUxRequest::WebAuthUxState state);
 SecurityKeyFacts::Failure
 securityKeyFailureOf(QWebEngineWebAuthUxRequest::RequestFailureReason reason);
-SecurityKeyFacts::PinProblem securityKeyPinProblemOf(QWebEngineWebAuthUxRequest::PinEntryError error);
-SecurityKeyFacts::PinPurpose securityKeyPinPurposeOf(QWebEngineWebAuthUxRequest::PinEntryReason reason);
+SecurityKeyFacts::PinProblem
+securityKeyPinProblemOf(QWebEngineWebAuthUxRequest::PinEntryError error);
+SecurityKeyFacts::PinPurpose
+securityKeyPinPurposeOf(QWebEngineWebAuthUxRequest::PinEntryReason reason);
 
 #endif

@@ -32,10 +32,12 @@ QList<SitePermission> sitePermissionsFor(EnginePermissionType type)
     return {};
 }
 
-PagePermissions::PagePermissions(QWebEnginePage *page, SitePermissionAnswers *answers)
+PagePermissions::PagePermissions(QWebEnginePage *page, SitePermissionAnswers *answers,
+                                 std::function<bool(const QUrl &origin)> capturesScreen)
     : QObject(page)
     , page(page)
     , answers(answers)
+    , capturesScreen(std::move(capturesScreen))
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     connect(page, &QWebEnginePage::permissionRequested, this, &PagePermissions::handleRequested);
@@ -57,7 +59,14 @@ void PagePermissions::ask(const QUrl &origin, const QList<SitePermission> &neede
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 void PagePermissions::handleRequested(QWebEnginePermission permission)
 {
-    const QList<SitePermission> needed = sitePermissionsFor(permission.permissionType());
+    const EnginePermissionType type = permission.permissionType();
+    if ((type == EnginePermissionType::DesktopVideoCapture ||
+         type == EnginePermissionType::DesktopAudioVideoCapture) &&
+        capturesScreen(permission.origin())) {
+        permission.grant();
+        return;
+    }
+    const QList<SitePermission> needed = sitePermissionsFor(type);
     if (needed.isEmpty()) {
         qCDebug(tarnwellLog, "Denied a permission request (%d)", int(permission.permissionType()));
         permission.deny();
@@ -75,6 +84,12 @@ void PagePermissions::handleRequested(QWebEnginePermission permission)
 #else
 void PagePermissions::handleRequested(const QUrl &origin, QWebEnginePage::Feature feature)
 {
+    if ((feature == EnginePermissionType::DesktopVideoCapture ||
+         feature == EnginePermissionType::DesktopAudioVideoCapture) &&
+        capturesScreen(origin)) {
+        page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionGrantedByUser);
+        return;
+    }
     const QList<SitePermission> needed = sitePermissionsFor(feature);
     const auto answer = [page = page, origin, feature](bool allowed) {
         page->setFeaturePermission(origin, feature,

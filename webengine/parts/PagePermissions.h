@@ -32,7 +32,10 @@ class PagePermissions : public QObject {
     Q_OBJECT
 
 public:
-    PagePermissions(QWebEnginePage *page, SitePermissionAnswers *answers);
+    // `capturesScreen`: whether the capture of the screen an origin asks for is the one the user
+    // just picked (ScreenSharing); every other is refused.
+    PagePermissions(QWebEnginePage *page, SitePermissionAnswers *answers,
+                    std::function<bool(const QUrl &origin)> capturesScreen);
 
 private:
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -47,4 +50,5 @@ private:
 
     QWebEnginePage *page;
     SitePermissionAnswers *answers;
+    std::function<bool(const QUrl &origin)> capturesScreen;
 };

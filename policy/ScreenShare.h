@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// What a page's request to share the screen or a window leads to. Only the service's own site
+// may share (the start address's site, in the main frame or a frame of that site); any other
+// is refused without a question. `requester` is the asking frame's origin as the program's own
+// script in that frame told it (none where no script of the program's told one: a frame it
+// does not reach is never taken for the service's).
+enum class ShareRequestStep {
+    Ask,                 // the question
+    JoinOpenQuestion,    // the page's question is open: the newer request takes its place
+    RefuseUntilUserActs, // the user cancelled and has not acted on the page since
+    Refuse,              // not the service's site
+};
+
+struct ShareRequestFacts {
+    std::optional<QUrl> requester;
+    QUrl service;
+    bool questionOpen = false;
+    bool cancelledSinceUserActed = false;
+};
+
+ShareRequestStep shareRequestStep(const ShareRequestFacts &facts);
+
+// What the user chose to share.
+struct SharedSource {
+    enum class Kind { Screen, Window };
+    Kind kind = Kind::Screen;
+    QString name; // the window's title; a screen's is not told
+};
+
+// The bar's notice while a share runs, `site` named as the question named it: "SITE is sharing
+// your screen", "SITE is sharing the window NAME", the name on one line and cut at the limit
+// (oneLineText).
+inline constexpr qsizetype sharedWindowNameLimit = 48;
+QString shareNoticeText(const QString &site, const SharedSource &source);
+// The notice's button. Where the program cannot end the share itself, it ends the page's
+// document, and the button says so.
+QString stopSharingLabel(bool reloadsThePage);

@@ -1,0 +1,273 @@
+#include "webengine/parts/ScreenSharing.h"
+
+#include "core/Logging.h"
+#include "policy/Askers.h"
+#include "policy/Sites.h"
+#include "policy/UserActivity.h"
+#include "webengine/parts/ScreenShareDialog.h"
+
+#include <QTimer>
+#include <QUuid>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+// After a Cancel, the user's next action lets the page ask again: one that came this recently.
+constexpr qint64 userActionMs = 5000;
+// A request whose frame has not said it asks waits this long for its word.
+constexpr int wordTimeoutMs = 1000;
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+// In every frame, before the page's own scripts: a call to getDisplayMedia first says so on its
+// frame's document, for the program's listener.
+const char pageSide[] = R"(
+(() => {
+    const prototype = window.MediaDevices && MediaDevices.prototype;
+    if (!prototype || !prototype.getDisplayMedia)
+        return;
+    const getDisplayMedia = prototype.getDisplayMedia;
+    Object.defineProperty(prototype, 'getDisplayMedia', {
+        value: function (...options) {
+            document.dispatchEvent(new Event('tarnwell-share-asked'));
+            return getDisplayMedia.apply(this, options);
+        },
+        writable: true, configurable: true});
+})();
+)";
+
+// In the program's world of every frame: TOKEN is replaced by the page's token. The origin is
+// the frame's own, which the page's scripts cannot change.
+const char programSide[] = R"(
+document.addEventListener('tarnwell-share-asked', () => {
+    console.debug('TOKEN asks ' + location.origin);
+});
+)";
+
+QWebEngineScript scriptOf(const QString &name, const QString &source, quint32 world)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setWorldId(world);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(true);
+    return script;
+}
+#endif
+
+} // namespace
+
+ScreenSharing::ScreenSharing(QWebEnginePage *page, const QUrl &service, UserActivity *activity)
+    : QObject(page)
+    , page(page)
+    , service(service)
+    , activity(activity)
+    , token(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    , wordTimeout(new QTimer(this))
+{
+    clock.start();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    page->scripts().insert(
+        scriptOf(QStringLiteral("tarnwell-share-program"),
+                 QString::fromLatin1(programSide).replace(QLatin1String("TOKEN"), token),
+                 QWebEngineScript::ApplicationWorld));
+    page->scripts().insert(scriptOf(QStringLiteral("tarnwell-share-page"),
+                                    QString::fromLatin1(pageSide), QWebEngineScript::MainWorld));
+    connect(page, &QWebEnginePage::desktopMediaRequested, this, &ScreenSharing::handleRequested);
+#endif
+    wordTimeout->setSingleShot(true);
+    wordTimeout->setInterval(wordTimeoutMs);
+    connect(wordTimeout, &QTimer::timeout, this, &ScreenSharing::decide);
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            documentGone();
+    });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, &ScreenSharing::documentGone);
+}
+
+void ScreenSharing::pageGoing()
+{
+    // Nothing is told: the page's view hears of its end by itself.
+    endRequests();
+    shownNotice.reset();
+}
+
+bool ScreenSharing::take(const QString &message)
+{
+    const QString prefix = token + QLatin1String(" asks ");
+    if (!message.startsWith(prefix))
+        return false;
+    // A word older than a request would wait for is of a call that never became one.
+    while (!announced.isEmpty() && clock.elapsed() - announced.constFirst().atMs > wordTimeoutMs)
+        announced.removeFirst();
+    announced.append({QUrl(message.mid(prefix.size())), clock.elapsed()});
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    if (incoming)
+        decide();
+#endif
+    return true;
+}
+
+bool ScreenSharing::grantsCapture(const QUrl &origin)
+{
+    if (!yesPending || !isSameSite(origin, asker) || origin.scheme() != asker.scheme())
+        return false;
+    yesPending = false;
+    return true;
+}
+
+void ScreenSharing::stop()
+{
+    page->triggerAction(QWebEnginePage::Reload);
+}
+
+// Whatever the document asked or shared goes with it.
+void ScreenSharing::documentGone()
+{
+    endRequests();
+    endNotice();
+}
+
+void ScreenSharing::endRequests()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    wordTimeout->stop();
+    if (incoming)
+        std::exchange(incoming, std::nullopt)->cancel();
+    answer(false);
+#endif
+    announced.clear();
+    cancelledSinceUserActed = false;
+    yesPending = false;
+}
+
+void ScreenSharing::endNotice()
+{
+    if (!shownNotice)
+        return;
+    shownNotice.reset();
+    Q_EMIT noticeChanged();
+}
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+namespace {
+
+QStringList namesIn(const QAbstractListModel *model)
+{
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->data(model->index(row)).toString();
+    return names;
+}
+
+} // namespace
+
+// A request waits for its frame's word (which comes first, as a rule) before it is decided; a
+// newer one takes the place of one still waiting, which is answered now.
+void ScreenSharing::handleRequested(const QWebEngineDesktopMediaRequest &request)
+{
+    if (incoming)
+        incoming->cancel();
+    incoming = request;
+    if (!announced.isEmpty())
+        decide();
+    else
+        wordTimeout->start();
+}
+
+void ScreenSharing::answer(bool share, SharedSource::Kind kind, int index, const QString &name)
+{
+    if (question)
+        question->deleteLater();
+    if (!asked)
+        return;
+    QWebEngineDesktopMediaRequest request = *std::exchange(asked, std::nullopt);
+    if (!share) {
+        request.cancel();
+        return;
+    }
+    // The program's yes: from here the engine captures what the user picked.
+    yesPending = true;
+    shownNotice = shareNoticeText(askerName(asker), {kind, name});
+    if (kind == SharedSource::Kind::Window)
+        request.selectWindow(request.windowsModel()->index(index));
+    else
+        request.selectScreen(request.screensModel()->index(index));
+    Q_EMIT noticeChanged();
+}
+#endif
+
+void ScreenSharing::decide()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    wordTimeout->stop();
+    if (!incoming)
+        return;
+    QWebEngineDesktopMediaRequest request = *std::exchange(incoming, std::nullopt);
+    // Each call's word, in the order of the calls, for the request it became.
+    const std::optional<QUrl> requester =
+        announced.isEmpty() ? std::nullopt : std::optional<QUrl>(announced.takeFirst().origin);
+    if (cancelledSinceUserActed && activity && activity->takeAction(userActionMs, takenAction))
+        cancelledSinceUserActed = false;
+    if (refusesAll) {
+        qCWarning(tarnwellLog, "Screen sharing refused without a question in a pop-up window");
+        request.cancel();
+        return;
+    }
+    const bool questionOpen = asked && question;
+    switch (shareRequestStep({requester, service, questionOpen, cancelledSinceUserActed})) {
+    case ShareRequestStep::Refuse:
+        qCWarning(tarnwellLog).noquote()
+            << "Screen sharing refused without a question for"
+            << (requester ? askerName(*requester)
+                          : QStringLiteral("a frame the program does not reach"))
+            << "(only the service's own site may share)";
+        request.cancel();
+        return;
+    case ShareRequestStep::RefuseUntilUserActs:
+        request.cancel();
+        return;
+    case ShareRequestStep::JoinOpenQuestion:
+        // One question for a flood of requests: the newest is the one it answers.
+        asked->cancel();
+        asked = request;
+        asker = *requester;
+        question->setSources(namesIn(asked->screensModel()), namesIn(asked->windowsModel()));
+        return;
+    case ShareRequestStep::Ask:
+        asked = request;
+        asker = *requester;
+        // The action that led to this question is taken by it.
+        if (activity)
+            activity->takeAction(userActionMs, takenAction);
+        showQuestion();
+        return;
+    }
+#endif
+}
+
+void ScreenSharing::showQuestion()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    QWebEngineView *view = QWebEngineView::forPage(page);
+    question =
+        new ScreenShareDialog(askerName(asker), namesIn(asked->screensModel()),
+                              namesIn(asked->windowsModel()), view ? view->window() : nullptr);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    connect(question, &ScreenShareDialog::picked, this,
+            [this](SharedSource::Kind kind, int index, const QString &name) {
+                answer(true, kind, index, name);
+            });
+    connect(question, &QDialog::rejected, this, [this] {
+        cancelledSinceUserActed = true;
+        answer(false);
+    });
+    question->open();
+#endif
+}
