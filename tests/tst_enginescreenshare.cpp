@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWebEnginePage>
 
@@ -239,9 +240,9 @@ void EngineScreenShare::everyRequestAnswered()
 #endif
 }
 
-// A pick shares it, and the bar says so from then on; the capture ends when the page's
-// document goes (another document, the window closed, Stop's reload). The page's own stop
-// ends the capture in the engine, while the bar keeps its notice until the document goes.
+// A pick shares it, and the bar says so from then on, until the page's script tells that every
+// track of the share ended (the page's own stop, a clone's too, or Stop, which ends each track
+// as a real end does) or the page's document goes (another document, the window closed).
 void EngineScreenShare::sharedUntilTheDocumentGoes_data()
 {
     QTest::addColumn<QString>("picked");
@@ -252,8 +253,12 @@ void EngineScreenShare::sharedUntilTheDocumentGoes_data()
                                             << "stop";
     QTest::newRow("the screen, until the window closes") << "Entire screen"
                                                          << "window";
-    QTest::newRow("the screen, stopped by the page") << "Entire screen"
-                                                     << "track";
+    QTest::newRow("the screen, until the page stops it") << "Entire screen"
+                                                         << "track";
+    QTest::newRow("the screen, until the page stops its clone too") << "Entire screen"
+                                                                    << "clone";
+    QTest::newRow("the screen, until the page stops a whole stream's clone") << "Entire screen"
+                                                                             << "stream clone";
     QTest::newRow("a window, until another document") << "Tarnwell"
                                                       << "navigate";
 }
@@ -286,20 +291,32 @@ void EngineScreenShare::sharedUntilTheDocumentGoes()
     QVERIFY(bar->stopSharingButton());
     QTRY_COMPARE(capturesRunning(), 1);
 
+    // Once the page's script told of the share, Stop ends it without a reload.
+    QTRY_COMPARE(static_cast<QToolButton *>(bar->stopSharingButton())->text(), u"Stop sharing"_s);
+    const int loads = server.requestCount(u"/share.html"_s);
+    const auto stillShared = [&] {
+        QTest::qWait(500);
+        return capturesRunning() == 1 && screen->page.sharingNotice() == notice;
+    };
     if (end == u"navigate") {
         evaluate(screen->view, u"location.href = '/index.html'"_s);
     } else if (end == u"stop") {
         QTest::mouseClick(bar->stopSharingButton(), Qt::LeftButton);
+        // Each track ended as from a real end, in the same document.
+        QTRY_VERIFY(evaluate(screen->view, u"window.ended"_s).toBool());
+        QCOMPARE(server.requestCount(u"/share.html"_s), loads);
     } else if (end == u"window") {
         screen.reset();
     } else if (end == u"track") {
         evaluate(screen->view, u"window.stream.getTracks().forEach((track) => track.stop())"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(capturesRunning(), 0, 15000);
-        // What the page's script did is not the program's to tell: the notice stays, too long
-        // rather than too short, until the document goes.
-        QTest::qWait(500);
-        QCOMPARE(screen->page.sharingNotice(), notice);
-        evaluate(screen->view, u"location.href = '/index.html'"_s);
+    } else if (end == u"clone" || end == u"stream clone") {
+        // The clone is kept and the original stopped: still shared.
+        evaluate(screen->view, end == u"clone"
+                                   ? u"window.kept = window.stream.getVideoTracks()[0].clone()"_s
+                                   : u"window.kept = window.stream.clone().getVideoTracks()[0]"_s);
+        evaluate(screen->view, u"window.stream.getTracks().forEach((track) => track.stop())"_s);
+        QVERIFY(stillShared());
+        evaluate(screen->view, u"window.kept.stop()"_s);
     }
     QTRY_COMPARE_WITH_TIMEOUT(capturesRunning(), 0, 15000);
     if (screen) {

@@ -199,17 +199,21 @@ void EngineWebView::stopSharing()
 void EngineWebView::reportSharing()
 {
     QString notice;
+    bool reloads = false;
     for (EnginePage *page : pages->topDown()) {
         if (const std::optional<QString> &shared = page->screenSharing()->notice()) {
             notice = *shared;
+            reloads = page->screenSharing()->stopReloadsThePage();
             break;
         }
     }
-    if (notice == std::exchange(reportedSharing, notice))
+    const QString label = notice.isEmpty() ? QString() : stopSharingLabel(reloads);
+    if (notice == reportedSharing && label == reportedStopLabel)
         return;
+    reportedSharing = notice;
+    reportedStopLabel = label;
     if (handlers.sharingChanged)
-        handlers.sharingChanged(this, notice,
-                                notice.isEmpty() ? QString() : stopSharingLabel(true));
+        handlers.sharingChanged(this, notice, label);
 }
 
 void EngineWebView::closeWithoutAsking()

@@ -120,6 +120,7 @@ private:
     HistoryPosition reportedPosition;
     QString reportedSite;         // the other site the screen was last told of
     QString reportedSharing;      // the sharing notice the screen was last told of
+    QString reportedStopLabel;    // and the label of its button
     QUrl firstAddress;            // the first page's, until the view is shown
     bool documentLoading = false; // a load of a new document is under way
 };

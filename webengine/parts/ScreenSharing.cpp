@@ -23,30 +23,98 @@ constexpr qint64 userActionMs = 5000;
 // A request whose frame has not said it asks waits this long for its word.
 constexpr int wordTimeoutMs = 1000;
 
+// In the program's world of the main frame: the page's shares are stopped.
+const char stopScript[] = "document.dispatchEvent(new Event('tarnwell-stop-sharing'));";
+
 #if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
-// In every frame, before the page's own scripts: a call to getDisplayMedia first says so on its
-// frame's document, for the program's listener.
+// In every frame, before the page's own scripts. A call to getDisplayMedia first says so on its
+// frame's document ("asks"); the streams it gives are followed, every track of them and every
+// clone of those (of a track or of a whole stream), and the frame says when it shares and when
+// the last of them has ended ("shares", "ended"). The program's Stop stops each and fires its
+// `ended`, as a real end does.
 const char pageSide[] = R"(
 (() => {
     const prototype = window.MediaDevices && MediaDevices.prototype;
     if (!prototype || !prototype.getDisplayMedia)
         return;
+    const say = (what) => {
+        document.documentElement.setAttribute('data-tarnwell-share', what);
+        document.dispatchEvent(new Event('tarnwell-share'));
+        document.documentElement.removeAttribute('data-tarnwell-share');
+    };
+    const live = new Set();
+    const stopTrack = MediaStreamTrack.prototype.stop;
+    const cloneTrack = MediaStreamTrack.prototype.clone;
+    const ended = (track) => {
+        if (live.delete(track) && live.size === 0)
+            say('ended');
+    };
+    const follow = (track) => {
+        if (track.readyState === 'ended' || live.has(track))
+            return;
+        live.add(track);
+        track.addEventListener('ended', () => ended(track));
+    };
+    Object.defineProperty(MediaStreamTrack.prototype, 'stop', {
+        value: function () {
+            stopTrack.call(this);
+            ended(this);
+        }, writable: true, configurable: true});
+    Object.defineProperty(MediaStreamTrack.prototype, 'clone', {
+        value: function () {
+            const clone = cloneTrack.call(this);
+            if (live.has(this))
+                follow(clone);
+            return clone;
+        }, writable: true, configurable: true});
+    const cloneStream = MediaStream.prototype.clone;
+    Object.defineProperty(MediaStream.prototype, 'clone', {
+        value: function () {
+            const originals = this.getTracks();
+            const clone = cloneStream.call(this);
+            clone.getTracks().forEach((track, index) => {
+                if (live.has(originals[index]))
+                    follow(track);
+            });
+            return clone;
+        }, writable: true, configurable: true});
     const getDisplayMedia = prototype.getDisplayMedia;
     Object.defineProperty(prototype, 'getDisplayMedia', {
         value: function (...options) {
-            document.dispatchEvent(new Event('tarnwell-share-asked'));
-            return getDisplayMedia.apply(this, options);
+            say('asks');
+            return getDisplayMedia.apply(this, options).then((stream) => {
+                stream.getTracks().forEach(follow);
+                if (live.size > 0)
+                    say('shares');
+                return stream;
+            });
         },
         writable: true, configurable: true});
+    document.addEventListener('tarnwell-stop-sharing', () => {
+        for (const track of [...live]) {
+            stopTrack.call(track);
+            live.delete(track);
+            track.dispatchEvent(new Event('ended'));
+        }
+        say('ended');
+    });
 })();
 )";
 
 // In the program's world of every frame: TOKEN is replaced by the page's token. The origin is
-// the frame's own, which the page's scripts cannot change.
+// the frame's own, which the page's scripts cannot change; the frame is named by an id of this
+// world's, and whether it is the page's main frame.
 const char programSide[] = R"(
-document.addEventListener('tarnwell-share-asked', () => {
-    console.debug('TOKEN asks ' + location.origin);
-});
+(() => {
+    const frame = Math.random().toString(36).slice(2) + (window === window.top ? ' main' : ' sub');
+    document.addEventListener('tarnwell-share', () => {
+        const what = document.documentElement.getAttribute('data-tarnwell-share');
+        if (what === 'asks')
+            console.debug('TOKEN asks ' + location.origin);
+        else if (what === 'shares' || what === 'ended')
+            console.debug('TOKEN ' + what + ' ' + frame);
+    });
+})();
 )";
 
 QWebEngineScript scriptOf(const QString &name, const QString &source, quint32 world)
@@ -100,9 +168,16 @@ void ScreenSharing::pageGoing()
 
 bool ScreenSharing::take(const QString &message)
 {
+    if (!message.startsWith(token + u' '))
+        return false;
+    const QStringList words = message.mid(token.size() + 1).split(u' ');
+    if (words.size() == 3 && (words[0] == u"shares" || words[0] == u"ended")) {
+        handleReport(words[0] == u"shares", words[1], words[2] == u"main");
+        return true;
+    }
     const QString prefix = token + QLatin1String(" asks ");
     if (!message.startsWith(prefix))
-        return false;
+        return true;
     // A word older than a request would wait for is of a call that never became one.
     while (!announced.isEmpty() && clock.elapsed() - announced.constFirst().atMs > wordTimeoutMs)
         announced.removeFirst();
@@ -122,9 +197,44 @@ bool ScreenSharing::grantsCapture(const QUrl &origin)
     return true;
 }
 
+// What the frames' scripts tell of the shares they saw: the notice ends once every share the
+// program said yes to was seen, and each has ended.
+void ScreenSharing::handleReport(bool shares, const QString &frame, bool mainFrame)
+{
+    if (!shownNotice)
+        return;
+    if (shares) {
+        if (unseenShares > 0)
+            --unseenShares;
+        framesSharing.insert(frame, mainFrame);
+        Q_EMIT noticeChanged();
+        return;
+    }
+    framesSharing.remove(frame);
+    if (framesSharing.isEmpty() && unseenShares == 0) {
+        yesPending = false;
+        endNotice();
+    }
+}
+
+bool ScreenSharing::stopReloadsThePage() const
+{
+    if (unseenShares > 0)
+        return true;
+    for (const bool mainFrame : framesSharing)
+        if (!mainFrame)
+            return true;
+    return false;
+}
+
+// The shares the main frame's script knows are stopped there, each track told it ended; where
+// the program cannot reach one, the page's document ends instead.
 void ScreenSharing::stop()
 {
-    page->triggerAction(QWebEnginePage::Reload);
+    if (stopReloadsThePage())
+        page->triggerAction(QWebEnginePage::Reload);
+    else
+        page->runJavaScript(QString::fromLatin1(stopScript), QWebEngineScript::ApplicationWorld);
 }
 
 // Whatever the document asked or shared goes with it.
@@ -145,6 +255,8 @@ void ScreenSharing::endRequests()
     announced.clear();
     cancelledSinceUserActed = false;
     yesPending = false;
+    unseenShares = 0;
+    framesSharing.clear();
 }
 
 void ScreenSharing::endNotice()
@@ -194,6 +306,7 @@ void ScreenSharing::answer(bool share, SharedSource::Kind kind, int index, const
     }
     // The program's yes: from here the engine captures what the user picked.
     yesPending = true;
+    ++unseenShares;
     shownNotice = shareNoticeText(askerName(asker), {kind, name});
     if (kind == SharedSource::Kind::Window)
         request.selectWindow(request.windowsModel()->index(index));

@@ -3,6 +3,7 @@
 #include "policy/ScreenShare.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -28,8 +29,11 @@ class UserActivity;
 // here until it is answered, and every way it can end answers it (Cancel, the page's next
 // document, its renderer's end, the page's end, a newer request), so that the engine never
 // shares on its own. The user's pick, handed to the engine, is the program's yes: the notice
-// starts then and ends when the page's document goes; "Stop sharing" reloads the page (its own
-// leave question first), which ends it.
+// starts then. It ends when the frames' scripts tell that every track of every share (clones
+// too) has ended, or when the page's document goes, whichever comes first; a share no script
+// told of keeps it until the document goes. "Stop sharing" stops the tracks the main frame's
+// script knows, as a real end does; where it cannot, it reloads the page (its own leave question
+// first), and says so.
 class ScreenSharing : public QObject {
     Q_OBJECT
 
@@ -49,8 +53,10 @@ public:
     bool grantsCapture(const QUrl &origin);
     // The notice while a share of this page runs, else none.
     const std::optional<QString> &notice() const { return shownNotice; }
-    // Ends the share by ending the page's document.
+    // Ends the page's shares: each track its script knows stops, as from a real end; where a
+    // share is out of its reach, the page's document ends instead (a reload).
     void stop();
+    bool stopReloadsThePage() const;
     // A page whose window has no bar to tell a share (a pop-up window): every request is
     // refused without a question.
     void refuseEveryRequest() { refusesAll = true; }
@@ -60,6 +66,7 @@ Q_SIGNALS:
 
 private:
     void documentGone();
+    void handleReport(bool shares, const QString &frame, bool mainFrame);
     void endRequests();
     void endNotice();
     void decide();
@@ -90,6 +97,10 @@ private:
     bool cancelledSinceUserActed = false;
     std::optional<qint64> takenAction;
     bool refusesAll = false;
-    bool yesPending = false; // the pick was handed over; the engine's permission request follows
+    bool yesPending = false;
+    int unseenShares = 0; // yeses whose stream no script of the page's told of yet
+    QHash<QString, bool>
+        framesSharing; // the frames that share, by their id: whether the main one // the pick was
+                       // handed over; the engine's permission request follows
     std::optional<QString> shownNotice;
 };
