@@ -10,9 +10,11 @@ void EngineBrowserFixture::openInTheMiddleOfAHistory(ShownScreen &screen)
     screen.page.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&screen.page));
     QVERIFY(screen.rebuiltTimes(1));
-    // Entries of the page's own, so that no row waits for three loads.
-    evaluate(screen.view, "history.pushState(null, '', '/page2.html');"
-                          "history.pushState(null, '', '/page3.html')");
+    // Entries of the page's own, so that no row waits for three loads; one at a time, as Qt 6.8
+    // tells two of one script as one move.
+    evaluate(screen.view, "history.pushState(null, '', '/page2.html')");
+    QVERIFY(screen.rebuiltTimes(2));
+    evaluate(screen.view, "history.pushState(null, '', '/page3.html')");
     QVERIFY(screen.rebuiltTimes(3));
     screen.page.handleBackPressed();
     QVERIFY(screen.rebuiltTimes(4));
