@@ -211,10 +211,13 @@ void EngineHostilePages::permissionsNeverGivenAreDenied_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("askedHere");
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 7, 0)
+    // From Qt 6.7 the service's page is asked (tst_enginescreenshare).
     const QString error = u".then(() => probeResult = 'granted', e => probeResult = e.name)"_s;
     QTest::newRow("screen capture")
         << "navigator.mediaDevices.getDisplayMedia({video: true})" + error << true
         << "NotAllowedError" << false;
+#endif
     QTest::newRow("location")
         << "navigator.geolocation.getCurrentPosition(() => probeResult = 'granted',"
            " e => probeResult = 'denied ' + e.code)"

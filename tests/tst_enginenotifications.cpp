@@ -268,7 +268,8 @@ void EngineNotifications::shownClickedAndWithdrawn()
     QCOMPARE(serviceSaid("close "), "close " + id);
 }
 
-// Location, pointer lock and the screen's contents are refused at once, with no question.
+// Location and pointer lock are refused at once, with no question; so is the screen's contents
+// before Qt 6.7 (from then on the service's page is asked: tst_enginescreenshare).
 void EngineNotifications::otherPermissionsAreRefusedUnasked()
 {
     ShownScreen screen(component, server.url("/notify.html"));
@@ -276,9 +277,11 @@ void EngineNotifications::otherPermissionsAreRefusedUnasked()
     QCOMPARE(probe(screen.view, "navigator.geolocation.getCurrentPosition("
                                 "() => probeResult = 'got', e => probeResult = String(e.code))"),
              u"1"_s); // PERMISSION_DENIED
+#if QT_VERSION < QT_VERSION_CHECK(6, 7, 0)
     QCOMPARE(probe(screen.view, "navigator.mediaDevices.getDisplayMedia({video: true})"
                                 ".then(() => probeResult = 'got', e => probeResult = e.name)"),
              u"NotAllowedError"_s);
+#endif
     QCOMPARE(visibleQuestions(), 0);
 }
 

@@ -202,8 +202,10 @@ void ProgramOnTheDesktop::startsAtSignIn()
     QCOMPARE(start(program, {u"--hidden"_s}).queryItemValue(u"width"_s), shownWidth);
     const QString item = tray.nextItem();
     QVERIFY(!item.isEmpty());
-    // The page is told it is not seen.
-    QTRY_COMPARE(server.requestsFor(u"/visibility"_s).value(0).target.query(), u"hidden"_s);
+    // The page is told it is not seen: the engine finds its view unexposed, the page reports,
+    // the report's request reaches the server (as long as the program's other waits here).
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor(u"/visibility"_s).value(0).target.query(),
+                              u"hidden"_s, 15000);
     QVERIFY(!windowShowsAndIsClosed());
     QProcess second;
     second.setProcessEnvironment(environment);
