@@ -38,3 +38,24 @@ QString stopSharingLabel(bool reloadsThePage)
 {
     return reloadsThePage ? tr("Stop sharing (reloads the page)") : tr("Stop sharing");
 }
+
+QString deviceUseText(const QStringList &sites, bool camera, bool microphone)
+{
+    const QString who = sites.join(QStringLiteral(", "));
+    if (camera && microphone)
+        return tr("%1 is using your camera and microphone").arg(who);
+    return camera ? tr("%1 is using your camera").arg(who)
+                  : tr("%1 is using your microphone").arg(who);
+}
+
+QString stopInUseLabel(const InUse &inUse, bool reloadsThePage)
+{
+    if (inUse.sharing)
+        return stopSharingLabel(reloadsThePage);
+    if (inUse.camera && inUse.microphone)
+        return reloadsThePage ? tr("Stop camera and microphone (reloads the page)")
+                              : tr("Stop camera and microphone");
+    if (inUse.camera)
+        return reloadsThePage ? tr("Stop camera (reloads the page)") : tr("Stop camera");
+    return reloadsThePage ? tr("Stop microphone (reloads the page)") : tr("Stop microphone");
+}

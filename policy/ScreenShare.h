@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -41,3 +42,16 @@ QString shareNoticeText(const QString &site, const SharedSource &source);
 // The notice's button. Where the program cannot end the share itself, it ends the page's
 // document, and the button says so.
 QString stopSharingLabel(bool reloadsThePage);
+
+// The mark while a page's camera or microphone tracks are live: "SITE is using your camera"
+// (your microphone, your camera and microphone), each site of the frames that use them named.
+QString deviceUseText(const QStringList &sites, bool camera, bool microphone);
+
+// What the page has in use, for the button that stops it: "Stop sharing" where it shares, else
+// "Stop camera" (microphone, camera and microphone).
+struct InUse {
+    bool sharing = false;
+    bool camera = false;
+    bool microphone = false;
+};
+QString stopInUseLabel(const InUse &inUse, bool reloadsThePage);

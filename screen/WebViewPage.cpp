@@ -36,7 +36,8 @@ WebViewPage::WebViewPage(WebViewComponent &component, const QUrl &startUrl, QWid
                                      const QString &stopLabel) {
         state.sharingNotice = notice;
         state.stopSharingLabel = stopLabel;
-        rebuild();
+        // Told by sharingChanged, not as a rebuild, which follows the history and the site.
+        describe();
         Q_EMIT sharingChanged(notice);
     };
     webView = component.createWebView(body, startUrl, std::move(handlers));

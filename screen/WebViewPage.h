@@ -37,7 +37,8 @@ public:
     QString sharingNotice() const { return state.sharingNotice; }
 
 Q_SIGNALS:
-    // The screen was described anew from its state.
+    // The screen was described anew from its state (a share of the screen is told by
+    // sharingChanged alone).
     void rebuilt();
     // A load of the main document has finished.
     void pageLoaded();

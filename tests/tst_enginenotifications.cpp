@@ -3,6 +3,7 @@
 // test's own session bus), clicked and withdrawn.
 #include "core/StateFile.h"
 #include "policy/SitePermissions.h"
+#include "screen/TopBar.h"
 #include "support/EngineTestMain.h"
 #include "support/PageScript.h"
 #include "support/ShownScreen.h"
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void answerChangedFromTheContextMenu();
     void keptAnswerIsKnownAtLoad_data();
     void keptAnswerIsKnownAtLoad();
+    void cameraAndMicrophoneMarkedWhileLive();
 
 private:
     // The visible question with this text, once it is there (null after 10 seconds).
@@ -363,5 +366,50 @@ void EngineNotifications::keptAnswerIsKnownAtLoad()
 }
 
 // Chromium's own stand-in camera and microphone.
+// While a page's camera or microphone tracks are live (clones too), the bar says so and offers
+// to stop them; the page's own stop, and the bar's, which fires each track's `ended`, end it.
+void EngineNotifications::cameraAndMicrophoneMarkedWhileLive()
+{
+    component.sitePermissions().change(origin(), SitePermission::Camera, true);
+    component.sitePermissions().change(origin(), SitePermission::Microphone, true);
+    ShownScreen screen(component, server.url("/notify.html"));
+    QVERIFY(screen.rebuiltTimes(1));
+    auto *bar = screen.page.findChild<TopBar *>();
+    const QString site = "localhost:" + QString::number(server.port());
+    const auto stopLabel = [&] {
+        return bar->stopSharingButton()
+                   ? static_cast<QToolButton *>(bar->stopSharingButton())->text()
+                   : QString();
+    };
+    QCOMPARE(probe(screen.view, "navigator.mediaDevices.getUserMedia({video: true, audio: true})"
+                                ".then(s => { window.used = s; probeResult = 'got'; },"
+                                " e => probeResult = e.name)"),
+             u"got"_s);
+    QTRY_COMPARE(screen.page.sharingNotice(), site + " is using your camera and microphone");
+    QCOMPARE(stopLabel(), "Stop camera and microphone");
+    evaluate(screen.view, "window.used.getAudioTracks()[0].stop()");
+    QTRY_COMPARE(screen.page.sharingNotice(), site + " is using your camera");
+    // A clone kept after its original stops keeps the camera in use.
+    evaluate(screen.view, "window.kept = window.used.getVideoTracks()[0].clone();"
+                          "window.used.getVideoTracks()[0].stop()");
+    QTest::qWait(500);
+    QCOMPARE(screen.page.sharingNotice(), site + " is using your camera");
+    evaluate(screen.view, "window.kept.stop()");
+    QTRY_COMPARE(screen.page.sharingNotice(), QString());
+    QCOMPARE(bar->sharingNotice(), nullptr);
+
+    QCOMPARE(probe(screen.view, "navigator.mediaDevices.getUserMedia({video: true})"
+                                ".then(s => { window.used = s; window.ended = false;"
+                                " s.getVideoTracks()[0].onended = () => window.ended = true;"
+                                " probeResult = 'got'; })"),
+             u"got"_s);
+    QTRY_COMPARE(stopLabel(), "Stop camera");
+    QTest::mouseClick(bar->stopSharingButton(), Qt::LeftButton);
+    QTRY_VERIFY(evaluate(screen.view, "window.ended").toBool());
+    QCOMPARE(evaluate(screen.view, "window.used.getVideoTracks()[0].readyState").toString(),
+             "ended");
+    QTRY_COMPARE(screen.page.sharingNotice(), QString());
+}
+
 ENGINE_TEST_MAIN_WITH_SWITCHES(EngineNotifications, "--use-fake-device-for-media-stream")
 #include "tst_enginenotifications.moc"

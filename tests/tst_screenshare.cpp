@@ -16,6 +16,8 @@ private Q_SLOTS:
     void requestStep();
     void notice_data();
     void notice();
+    void inUse_data();
+    void inUse();
 };
 
 void ScreenShareTest::requestStep_data()
@@ -86,6 +88,52 @@ void ScreenShareTest::notice()
     QFETCH(QString, name);
     QFETCH(QString, text);
     QCOMPARE(shareNoticeText(u"app.tarnwell.com"_s, {SharedSource::Kind(kind), name}), text);
+}
+
+// The camera's and the microphone's mark, and the button that stops what the page has in use.
+void ScreenShareTest::inUse_data()
+{
+    QTest::addColumn<QStringList>("sites");
+    QTest::addColumn<bool>("sharing");
+    QTest::addColumn<bool>("camera");
+    QTest::addColumn<bool>("microphone");
+    QTest::addColumn<bool>("reloads");
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<QString>("stop");
+    const QStringList service{u"app.tarnwell.com"_s};
+    QTest::newRow("the camera") << service << false << true << false << false
+                                << "app.tarnwell.com is using your camera"
+                                << "Stop camera";
+    QTest::newRow("the microphone")
+        << service << false << false << true << false << "app.tarnwell.com is using your microphone"
+        << "Stop microphone";
+    QTest::newRow("both, in a frame the program cannot reach")
+        << service << false << true << true << true
+        << "app.tarnwell.com is using your camera and microphone"
+        << "Stop camera and microphone (reloads the page)";
+    QTest::newRow("two sites") << QStringList{u"app.tarnwell.com"_s, u"meet.example"_s} << false
+                               << true << false << false
+                               << "app.tarnwell.com, meet.example is using your camera"
+                               << "Stop camera";
+    QTest::newRow("sharing too: the share's button")
+        << service << true << true << false << false << "app.tarnwell.com is using your camera"
+        << "Stop sharing";
+    QTest::newRow("sharing, out of reach")
+        << service << true << false << true << true << "app.tarnwell.com is using your microphone"
+        << "Stop sharing (reloads the page)";
+}
+
+void ScreenShareTest::inUse()
+{
+    QFETCH(QStringList, sites);
+    QFETCH(bool, sharing);
+    QFETCH(bool, camera);
+    QFETCH(bool, microphone);
+    QFETCH(bool, reloads);
+    QFETCH(QString, mark);
+    QFETCH(QString, stop);
+    QCOMPARE(deviceUseText(sites, camera, microphone), mark);
+    QCOMPARE(stopInUseLabel({sharing, camera, microphone}, reloads), stop);
 }
 
 QTEST_GUILESS_MAIN(ScreenShareTest)

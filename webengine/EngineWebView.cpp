@@ -1,7 +1,6 @@
 #include "webengine/EngineWebView.h"
 
 #include "policy/PageStackPolicy.h"
-#include "policy/ScreenShare.h"
 #include "policy/ShownSite.h"
 #include "policy/Sites.h"
 #include "webengine/CloseGuard.h"
@@ -199,15 +198,14 @@ void EngineWebView::stopSharing()
 void EngineWebView::reportSharing()
 {
     QString notice;
-    bool reloads = false;
+    QString label;
     for (EnginePage *page : pages->topDown()) {
-        if (const std::optional<QString> &shared = page->screenSharing()->notice()) {
+        if (const std::optional<QString> shared = page->screenSharing()->notice()) {
             notice = *shared;
-            reloads = page->screenSharing()->stopReloadsThePage();
+            label = page->screenSharing()->stopLabel();
             break;
         }
     }
-    const QString label = notice.isEmpty() ? QString() : stopSharingLabel(reloads);
     if (notice == reportedSharing && label == reportedStopLabel)
         return;
     reportedSharing = notice;

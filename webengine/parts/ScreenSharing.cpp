@@ -23,10 +23,11 @@ constexpr qint64 userActionMs = 5000;
 // A request whose frame has not said it asks waits this long for its word.
 constexpr int wordTimeoutMs = 1000;
 
-// In the program's world of the main frame: the page's shares are stopped.
-const char stopScript[] = "document.dispatchEvent(new Event('tarnwell-stop-sharing'));";
+// In the program's world of the main frame: the page's shares, and its camera's and
+// microphone's tracks, are stopped.
+const char stopScript[] = "document.dispatchEvent(new Event('tarnwell-stop-sharing'));"
+                          "document.dispatchEvent(new Event('tarnwell-stop-devices'));";
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
 // In every frame, before the page's own scripts. A call to getDisplayMedia first says so on its
 // frame's document ("asks"); the streams it gives are followed, every track of them and every
 // clone of those (of a track or of a whole stream), and the frame says when it shares and when
@@ -43,17 +44,38 @@ const char pageSide[] = R"(
         document.documentElement.removeAttribute('data-tarnwell-share');
     };
     const live = new Set();
+    // The camera's and the microphone's tracks, with their kind.
+    const devices = new Map();
     const stopTrack = MediaStreamTrack.prototype.stop;
     const cloneTrack = MediaStreamTrack.prototype.clone;
+    const tellDevices = () => {
+        const kinds = new Set(devices.values());
+        say('devices ' + (['camera', 'microphone'].filter((kind) => kinds.has(kind)).join(',')
+                          || 'none'));
+    };
     const ended = (track) => {
         if (live.delete(track) && live.size === 0)
             say('ended');
+        if (devices.delete(track))
+            tellDevices();
     };
     const follow = (track) => {
         if (track.readyState === 'ended' || live.has(track))
             return;
         live.add(track);
         track.addEventListener('ended', () => ended(track));
+    };
+    const followDevice = (track) => {
+        if (track.readyState === 'ended' || devices.has(track))
+            return;
+        devices.set(track, track.kind === 'video' ? 'camera' : 'microphone');
+        track.addEventListener('ended', () => ended(track));
+    };
+    const followLike = (original, track) => {
+        if (live.has(original))
+            follow(track);
+        else if (devices.has(original))
+            followDevice(track);
     };
     Object.defineProperty(MediaStreamTrack.prototype, 'stop', {
         value: function () {
@@ -63,8 +85,9 @@ const char pageSide[] = R"(
     Object.defineProperty(MediaStreamTrack.prototype, 'clone', {
         value: function () {
             const clone = cloneTrack.call(this);
-            if (live.has(this))
-                follow(clone);
+            followLike(this, clone);
+            if (devices.has(clone))
+                tellDevices();
             return clone;
         }, writable: true, configurable: true});
     const cloneStream = MediaStream.prototype.clone;
@@ -72,10 +95,7 @@ const char pageSide[] = R"(
         value: function () {
             const originals = this.getTracks();
             const clone = cloneStream.call(this);
-            clone.getTracks().forEach((track, index) => {
-                if (live.has(originals[index]))
-                    follow(track);
-            });
+            clone.getTracks().forEach((track, index) => followLike(originals[index], track));
             return clone;
         }, writable: true, configurable: true});
     const getDisplayMedia = prototype.getDisplayMedia;
@@ -90,6 +110,24 @@ const char pageSide[] = R"(
             });
         },
         writable: true, configurable: true});
+    const getUserMedia = prototype.getUserMedia;
+    Object.defineProperty(prototype, 'getUserMedia', {
+        value: function (...options) {
+            return getUserMedia.apply(this, options).then((stream) => {
+                stream.getTracks().forEach(followDevice);
+                tellDevices();
+                return stream;
+            });
+        },
+        writable: true, configurable: true});
+    document.addEventListener('tarnwell-stop-devices', () => {
+        for (const track of [...devices.keys()]) {
+            stopTrack.call(track);
+            devices.delete(track);
+            track.dispatchEvent(new Event('ended'));
+        }
+        tellDevices();
+    });
     document.addEventListener('tarnwell-stop-sharing', () => {
         for (const track of [...live]) {
             stopTrack.call(track);
@@ -111,6 +149,8 @@ const char programSide[] = R"(
         const what = document.documentElement.getAttribute('data-tarnwell-share');
         if (what === 'asks')
             console.debug('TOKEN asks ' + location.origin);
+        else if (/^devices (none|camera|microphone|camera,microphone)$/.test(what))
+            console.debug('TOKEN ' + what + ' ' + frame + ' ' + location.origin);
         else if (what === 'shares' || what === 'ended')
             console.debug('TOKEN ' + what + ' ' + frame);
     });
@@ -127,7 +167,6 @@ QWebEngineScript scriptOf(const QString &name, const QString &source, quint32 wo
     script.setRunsOnSubFrames(true);
     return script;
 }
-#endif
 
 } // namespace
 
@@ -140,13 +179,13 @@ ScreenSharing::ScreenSharing(QWebEnginePage *page, const QUrl &service, UserActi
     , wordTimeout(new QTimer(this))
 {
     clock.start();
-#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
     page->scripts().insert(
         scriptOf(QStringLiteral("tarnwell-share-program"),
                  QString::fromLatin1(programSide).replace(QLatin1String("TOKEN"), token),
                  QWebEngineScript::ApplicationWorld));
     page->scripts().insert(scriptOf(QStringLiteral("tarnwell-share-page"),
                                     QString::fromLatin1(pageSide), QWebEngineScript::MainWorld));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
     connect(page, &QWebEnginePage::desktopMediaRequested, this, &ScreenSharing::handleRequested);
 #endif
     wordTimeout->setSingleShot(true);
@@ -163,7 +202,7 @@ void ScreenSharing::pageGoing()
 {
     // Nothing is told: the page's view hears of its end by itself.
     endRequests();
-    shownNotice.reset();
+    shareNotice.reset();
 }
 
 bool ScreenSharing::take(const QString &message)
@@ -173,6 +212,10 @@ bool ScreenSharing::take(const QString &message)
     const QStringList words = message.mid(token.size() + 1).split(u' ');
     if (words.size() == 3 && (words[0] == u"shares" || words[0] == u"ended")) {
         handleReport(words[0] == u"shares", words[1], words[2] == u"main");
+        return true;
+    }
+    if (words.size() == 5 && words[0] == u"devices") {
+        handleDevices(words[2], words[3] == u"main", QUrl(words[4]), words[1]);
         return true;
     }
     const QString prefix = token + QLatin1String(" asks ");
@@ -201,7 +244,7 @@ bool ScreenSharing::grantsCapture(const QUrl &origin)
 // program said yes to was seen, and each has ended.
 void ScreenSharing::handleReport(bool shares, const QString &frame, bool mainFrame)
 {
-    if (!shownNotice)
+    if (!shareNotice)
         return;
     if (shares) {
         if (unseenShares > 0)
@@ -217,12 +260,59 @@ void ScreenSharing::handleReport(bool shares, const QString &frame, bool mainFra
     }
 }
 
+// A frame's camera and microphone tracks, as its script tells them.
+void ScreenSharing::handleDevices(const QString &frame, bool mainFrame, const QUrl &origin,
+                                  const QString &kinds)
+{
+    if (kinds == u"none")
+        framesUsingDevices.remove(frame);
+    else
+        framesUsingDevices.insert(
+            frame, {origin, kinds.contains(u"camera"), kinds.contains(u"microphone"), mainFrame});
+    Q_EMIT noticeChanged();
+}
+
+std::optional<QString> ScreenSharing::notice() const
+{
+    QStringList sites;
+    bool camera = false;
+    bool microphone = false;
+    for (const DeviceUse &use : framesUsingDevices) {
+        if (const QString site = askerName(use.origin); !sites.contains(site))
+            sites << site;
+        camera = camera || use.camera;
+        microphone = microphone || use.microphone;
+    }
+    QStringList told;
+    if (shareNotice)
+        told << *shareNotice;
+    if (!sites.isEmpty())
+        told << deviceUseText(sites, camera, microphone);
+    if (told.isEmpty())
+        return std::nullopt;
+    return told.join(QStringLiteral("; "));
+}
+
+QString ScreenSharing::stopLabel() const
+{
+    bool camera = false;
+    bool microphone = false;
+    for (const DeviceUse &use : framesUsingDevices) {
+        camera = camera || use.camera;
+        microphone = microphone || use.microphone;
+    }
+    return stopInUseLabel({bool(shareNotice), camera, microphone}, stopReloadsThePage());
+}
+
 bool ScreenSharing::stopReloadsThePage() const
 {
     if (unseenShares > 0)
         return true;
     for (const bool mainFrame : framesSharing)
         if (!mainFrame)
+            return true;
+    for (const DeviceUse &use : framesUsingDevices)
+        if (!use.mainFrame)
             return true;
     return false;
 }
@@ -240,8 +330,11 @@ void ScreenSharing::stop()
 // Whatever the document asked or shared goes with it.
 void ScreenSharing::documentGone()
 {
+    const bool told = notice().has_value();
     endRequests();
-    endNotice();
+    shareNotice.reset();
+    if (told)
+        Q_EMIT noticeChanged();
 }
 
 void ScreenSharing::endRequests()
@@ -257,13 +350,14 @@ void ScreenSharing::endRequests()
     yesPending = false;
     unseenShares = 0;
     framesSharing.clear();
+    framesUsingDevices.clear();
 }
 
 void ScreenSharing::endNotice()
 {
-    if (!shownNotice)
+    if (!shareNotice)
         return;
-    shownNotice.reset();
+    shareNotice.reset();
     Q_EMIT noticeChanged();
 }
 
@@ -307,7 +401,7 @@ void ScreenSharing::answer(bool share, SharedSource::Kind kind, int index, const
     // The program's yes: from here the engine captures what the user picked.
     yesPending = true;
     ++unseenShares;
-    shownNotice = shareNoticeText(askerName(asker), {kind, name});
+    shareNotice = shareNoticeText(askerName(asker), {kind, name});
     if (kind == SharedSource::Kind::Window)
         request.selectWindow(request.windowsModel()->index(index));
     else

@@ -51,8 +51,10 @@ public:
     // The engine asks for the permission to capture for `origin`, after the pick: given only for
     // the pick the user just made, once.
     bool grantsCapture(const QUrl &origin);
-    // The notice while a share of this page runs, else none.
-    const std::optional<QString> &notice() const { return shownNotice; }
+    // The notice while a share of this page runs, or its camera or microphone is in use (by any
+    // site the user allowed), else none; and the label of the button that stops them.
+    std::optional<QString> notice() const;
+    QString stopLabel() const;
     // Ends the page's shares: each track its script knows stops, as from a real end; where a
     // share is out of its reach, the page's document ends instead (a reload).
     void stop();
@@ -67,6 +69,8 @@ Q_SIGNALS:
 private:
     void documentGone();
     void handleReport(bool shares, const QString &frame, bool mainFrame);
+    void handleDevices(const QString &frame, bool mainFrame, const QUrl &origin,
+                       const QString &kinds);
     void endRequests();
     void endNotice();
     void decide();
@@ -102,5 +106,12 @@ private:
     QHash<QString, bool>
         framesSharing; // the frames that share, by their id: whether the main one // the pick was
                        // handed over; the engine's permission request follows
-    std::optional<QString> shownNotice;
+    std::optional<QString> shareNotice;
+    struct DeviceUse {
+        QUrl origin;
+        bool camera = false;
+        bool microphone = false;
+        bool mainFrame = false;
+    };
+    QHash<QString, DeviceUse> framesUsingDevices; // by the frame's id
 };
