@@ -261,6 +261,9 @@ void EngineScreenShare::sharedUntilTheDocumentGoes_data()
                                                                              << "stream clone";
     QTest::newRow("a window, until another document") << "Tarnwell"
                                                       << "navigate";
+    // Only the site given the share tells of its end.
+    QTest::newRow("the screen, another site's frame says it ended") << "Entire screen"
+                                                                    << "forged";
 }
 
 void EngineScreenShare::sharedUntilTheDocumentGoes()
@@ -270,9 +273,22 @@ void EngineScreenShare::sharedUntilTheDocumentGoes()
 #else
     QFETCH(QString, picked);
     QFETCH(QString, end);
-    std::unique_ptr<ShownScreen> screen = showSharePage();
+    std::unique_ptr<ShownScreen> screen =
+        end == u"forged"
+            ? showSharePage(u"?frame=https://127.0.0.1:%1/forge-frame.html"_s.arg(server.port()))
+            : showSharePage();
     QVERIFY(screen);
     QCOMPARE(capturesRunning(), 0);
+    if (end == u"forged") {
+        // The other site's frame keeps saying shares began and ended, from before the pick on.
+        QTRY_VERIFY(evaluate(screen->view, u"document.getElementById('frame').contentWindow "
+                                           "!== null"_s)
+                        .toBool());
+        QTest::qWait(1000);
+        evaluate(screen->view,
+                 u"document.getElementById('frame').contentWindow.postMessage('forge', '*')"_s);
+        QTRY_COMPARE(evaluate(screen->view, u"window.frameResult"_s).toString(), u"forging"_s);
+    }
     click(*screen, u"share"_s);
     QTRY_VERIFY_WITH_TIMEOUT(openQuestion(), 15000);
     QVERIFY(share(openQuestion(), picked));
@@ -317,6 +333,9 @@ void EngineScreenShare::sharedUntilTheDocumentGoes()
         evaluate(screen->view, u"window.stream.getTracks().forEach((track) => track.stop())"_s);
         QVERIFY(stillShared());
         evaluate(screen->view, u"window.kept.stop()"_s);
+    } else if (end == u"forged") {
+        QVERIFY(stillShared());
+        evaluate(screen->view, u"location.href = '/index.html'"_s);
     }
     QTRY_COMPARE_WITH_TIMEOUT(capturesRunning(), 0, 15000);
     if (screen) {

@@ -152,7 +152,7 @@ const char programSide[] = R"(
         else if (/^devices (none|camera|microphone|camera,microphone)$/.test(what))
             console.debug('TOKEN ' + what + ' ' + frame + ' ' + location.origin);
         else if (what === 'shares' || what === 'ended')
-            console.debug('TOKEN ' + what + ' ' + frame);
+            console.debug('TOKEN ' + what + ' ' + frame + ' ' + location.origin);
     });
 })();
 )";
@@ -210,8 +210,11 @@ bool ScreenSharing::take(const QString &message)
     if (!message.startsWith(token + u' '))
         return false;
     const QStringList words = message.mid(token.size() + 1).split(u' ');
-    if (words.size() == 3 && (words[0] == u"shares" || words[0] == u"ended")) {
-        handleReport(words[0] == u"shares", words[1], words[2] == u"main");
+    if (words.size() == 4 && (words[0] == u"shares" || words[0] == u"ended")) {
+        // Only the frames of the site that was given the share tell of it: another site's
+        // frame could otherwise end its notice.
+        if (isSameSite(QUrl(words[3]), asker))
+            handleReport(words[0] == u"shares", words[1], words[2] == u"main");
         return true;
     }
     if (words.size() == 5 && words[0] == u"devices") {
