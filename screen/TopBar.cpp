@@ -198,13 +198,7 @@ void TopBar::describeUpdate(const UpdateNotice &notice)
         auto *space = new QWidget(this);
         space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         updateSpace = addWidget(space);
-        auto *label = new QLabel(this);
-        label->setTextFormat(Qt::PlainText);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::white);
-        label->setPalette(palette);
-        label->setForegroundRole(QPalette::WindowText);
-        label->setContentsMargins(12, 0, 8, 0);
+        QLabel *label = noticeLabel();
         update = addWidget(label);
         install = addAction(tr("Install update"));
         download = addAction(tr("Download"));
@@ -229,6 +223,19 @@ void TopBar::describeUpdate(const UpdateNotice &notice)
     run(download, notice.download);
     run(putAway, notice.putAway);
     keepEveryItemShown();
+}
+
+// A notice's text on the bar: plain, white on the green.
+QLabel *TopBar::noticeLabel()
+{
+    auto *label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    label->setForegroundRole(QPalette::WindowText);
+    label->setContentsMargins(12, 0, 8, 0);
+    return label;
 }
 
 QWidget *TopBar::styleButton(QAction *action)
@@ -256,13 +263,7 @@ void TopBar::describeSharing(const QString &notice, const QString &stopLabel,
         return;
     }
     if (!sharing) {
-        auto *label = new QLabel(this);
-        label->setTextFormat(Qt::PlainText);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::white);
-        label->setPalette(palette);
-        label->setForegroundRole(QPalette::WindowText);
-        label->setContentsMargins(12, 0, 8, 0);
+        QLabel *label = noticeLabel();
         // Before the update's notice, which keeps the bar's end.
         sharing = updateSpace ? insertWidget(updateSpace, label) : addWidget(label);
         stopSharing = new QAction(this);

@@ -80,6 +80,7 @@ private:
     void keepEveryItemShown();
     // A button of the bar's own style, which the keyboard reaches and presses.
     QWidget *styleButton(QAction *action);
+    QLabel *noticeLabel();
 
     QAction *title;
     QAction *back = nullptr; // present exactly while the button is shown

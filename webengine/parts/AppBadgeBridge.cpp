@@ -1,8 +1,9 @@
 #include "webengine/parts/AppBadgeBridge.h"
 
+#include "webengine/parts/ProgramScripts.h"
+
 #include <QUuid>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
 namespace {
@@ -46,17 +47,6 @@ document.addEventListener('tarnwell-app-badge', () => {
 });
 )";
 
-QWebEngineScript scriptOf(const QString &name, const QString &source, quint32 world)
-{
-    QWebEngineScript script;
-    script.setName(name);
-    script.setSourceCode(source);
-    script.setWorldId(world);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setRunsOnSubFrames(false);
-    return script;
-}
-
 } // namespace
 
 AppBadgeBridge::AppBadgeBridge(QWebEnginePage *page)
@@ -64,11 +54,12 @@ AppBadgeBridge::AppBadgeBridge(QWebEnginePage *page)
     , token(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     page->scripts().insert(
-        scriptOf(QStringLiteral("tarnwell-app-badge-program"),
-                 QString::fromLatin1(programSide).replace(QLatin1String("TOKEN"), token),
-                 QWebEngineScript::ApplicationWorld));
-    page->scripts().insert(scriptOf(QStringLiteral("tarnwell-app-badge-page"),
-                                    QString::fromLatin1(pageSide), QWebEngineScript::MainWorld));
+        documentScript(QStringLiteral("tarnwell-app-badge-program"),
+                       QString::fromLatin1(programSide).replace(QLatin1String("TOKEN"), token),
+                       QWebEngineScript::ApplicationWorld, false));
+    page->scripts().insert(documentScript(QStringLiteral("tarnwell-app-badge-page"),
+                                          QString::fromLatin1(pageSide),
+                                          QWebEngineScript::MainWorld, false));
 }
 
 bool AppBadgeBridge::take(const QString &message)

@@ -6,12 +6,13 @@
 #include "policy/UserActivity.h"
 #include "webengine/parts/ScreenShareDialog.h"
 
+#include "webengine/parts/ProgramScripts.h"
+
 #include <QTimer>
 #include <QUuid>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -157,17 +158,6 @@ const char programSide[] = R"(
 })();
 )";
 
-QWebEngineScript scriptOf(const QString &name, const QString &source, quint32 world)
-{
-    QWebEngineScript script;
-    script.setName(name);
-    script.setSourceCode(source);
-    script.setWorldId(world);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setRunsOnSubFrames(true);
-    return script;
-}
-
 } // namespace
 
 ScreenSharing::ScreenSharing(QWebEnginePage *page, const QUrl &service, UserActivity *activity)
@@ -180,11 +170,12 @@ ScreenSharing::ScreenSharing(QWebEnginePage *page, const QUrl &service, UserActi
 {
     clock.start();
     page->scripts().insert(
-        scriptOf(QStringLiteral("tarnwell-share-program"),
-                 QString::fromLatin1(programSide).replace(QLatin1String("TOKEN"), token),
-                 QWebEngineScript::ApplicationWorld));
-    page->scripts().insert(scriptOf(QStringLiteral("tarnwell-share-page"),
-                                    QString::fromLatin1(pageSide), QWebEngineScript::MainWorld));
+        documentScript(QStringLiteral("tarnwell-share-program"),
+                       QString::fromLatin1(programSide).replace(QLatin1String("TOKEN"), token),
+                       QWebEngineScript::ApplicationWorld, true));
+    page->scripts().insert(documentScript(QStringLiteral("tarnwell-share-page"),
+                                          QString::fromLatin1(pageSide),
+                                          QWebEngineScript::MainWorld, true));
 #if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
     connect(page, &QWebEnginePage::desktopMediaRequested, this, &ScreenSharing::handleRequested);
 #endif
