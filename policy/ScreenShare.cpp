@@ -59,3 +59,26 @@ QString stopInUseLabel(const InUse &inUse, bool reloadsThePage)
         return reloadsThePage ? tr("Stop camera (reloads the page)") : tr("Stop camera");
     return reloadsThePage ? tr("Stop microphone (reloads the page)") : tr("Stop microphone");
 }
+
+void ShareNotice::told(const QString &frame, bool mainFrame, bool shares)
+{
+    if (!shown())
+        return;
+    if (shares) {
+        if (untold > 0)
+            --untold;
+        framesSharing.insert(frame, mainFrame);
+        return;
+    }
+    framesSharing.remove(frame);
+}
+
+bool ShareNotice::stopReloadsThePage() const
+{
+    if (untold > 0)
+        return true;
+    for (const bool mainFrame : framesSharing)
+        if (!mainFrame)
+            return true;
+    return false;
+}

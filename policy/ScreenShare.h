@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -26,6 +27,24 @@ struct ShareRequestFacts {
 };
 
 ShareRequestStep shareRequestStep(const ShareRequestFacts &facts);
+
+// Whether a page's share notice shows, as the program's yeses and the reports of the page's
+// frames tell: from a yes on, until every share given was told of by a frame's script and each
+// of those frames told its end (the page's document going ends it too, which the caller
+// tells as a new ShareNotice). A share no script told of keeps it; Stop can end the shares
+// itself only where every one was told of by the main frame.
+class ShareNotice {
+public:
+    void given() { ++untold; }
+    // A frame's script tells that it shares, or that its last share ended; `frame` names it.
+    void told(const QString &frame, bool mainFrame, bool shares);
+    bool shown() const { return untold > 0 || !framesSharing.isEmpty(); }
+    bool stopReloadsThePage() const;
+
+private:
+    int untold = 0;                     // yeses whose share no script told of yet
+    QHash<QString, bool> framesSharing; // by the frame's name: whether it is the main frame
+};
 
 // What the user chose to share.
 struct SharedSource {

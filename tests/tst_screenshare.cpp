@@ -18,6 +18,8 @@ private Q_SLOTS:
     void notice();
     void inUse_data();
     void inUse();
+    void noticeShown_data();
+    void noticeShown();
 };
 
 void ScreenShareTest::requestStep_data()
@@ -134,6 +136,52 @@ void ScreenShareTest::inUse()
     QFETCH(QString, stop);
     QCOMPARE(deviceUseText(sites, camera, microphone), mark);
     QCOMPARE(stopInUseLabel({sharing, camera, microphone}, reloads), stop);
+}
+
+// Events: "yes" (the program's), "shares F" and "ended F" (frame F's script; "main" is the main
+// frame, any other name a frame within it). `shown` and `reloads`: after the last event.
+void ScreenShareTest::noticeShown_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("reloads");
+    QTest::newRow("nothing given") << QStringList{} << false << false;
+    QTest::newRow("a yes no script told of") << QStringList{"yes"} << true << true;
+    QTest::newRow("told by the main frame") << QStringList{"yes", "shares main"} << true << false;
+    QTest::newRow("ended") << QStringList{"yes", "shares main", "ended main"} << false << false;
+    QTest::newRow("told by a frame") << QStringList{"yes", "shares f"} << true << true;
+    QTest::newRow("two yeses, one told of")
+        << QStringList{"yes", "yes", "shares main"} << true << true;
+    QTest::newRow("two yeses, one told of and ended")
+        << QStringList{"yes", "yes", "shares main", "ended main"} << true << true;
+    QTest::newRow("two frames, one ended")
+        << QStringList{"yes", "yes", "shares main", "shares f", "ended main"} << true << true;
+    QTest::newRow("two frames, both ended")
+        << QStringList{"yes", "yes", "shares main", "shares f", "ended main", "ended f"} << false
+        << false;
+    QTest::newRow("another frame's end")
+        << QStringList{"yes", "shares main", "ended f"} << true << false;
+    QTest::newRow("told before any yes") << QStringList{"shares main"} << false << false;
+    QTest::newRow("told before the yes, then the yes")
+        << QStringList{"shares main", "ended main", "yes"} << true << true;
+}
+
+void ScreenShareTest::noticeShown()
+{
+    QFETCH(QStringList, events);
+    QFETCH(bool, shown);
+    QFETCH(bool, reloads);
+    ShareNotice notice;
+    for (const QString &event : events) {
+        if (event == u"yes") {
+            notice.given();
+            continue;
+        }
+        const QString frame = event.section(u' ', 1);
+        notice.told(frame, frame == u"main", event.startsWith(u"shares"));
+    }
+    QCOMPARE(notice.shown(), shown);
+    QCOMPARE(notice.stopReloadsThePage(), reloads);
 }
 
 QTEST_GUILESS_MAIN(ScreenShareTest)

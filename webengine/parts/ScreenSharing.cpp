@@ -240,18 +240,13 @@ void ScreenSharing::handleReport(bool shares, const QString &frame, bool mainFra
 {
     if (!shareNotice)
         return;
-    if (shares) {
-        if (unseenShares > 0)
-            --unseenShares;
-        framesSharing.insert(frame, mainFrame);
-        Q_EMIT noticeChanged();
-        return;
-    }
-    framesSharing.remove(frame);
-    if (framesSharing.isEmpty() && unseenShares == 0) {
+    givenShares.told(frame, mainFrame, shares);
+    if (!givenShares.shown()) {
         yesPending = false;
         endNotice();
+        return;
     }
+    Q_EMIT noticeChanged();
 }
 
 // A frame's camera and microphone tracks, as its script tells them.
@@ -300,11 +295,8 @@ QString ScreenSharing::stopLabel() const
 
 bool ScreenSharing::stopReloadsThePage() const
 {
-    if (unseenShares > 0)
+    if (shareNotice && givenShares.stopReloadsThePage())
         return true;
-    for (const bool mainFrame : framesSharing)
-        if (!mainFrame)
-            return true;
     for (const DeviceUse &use : framesUsingDevices)
         if (!use.mainFrame)
             return true;
@@ -342,8 +334,7 @@ void ScreenSharing::endRequests()
     announced.clear();
     cancelledSinceUserActed = false;
     yesPending = false;
-    unseenShares = 0;
-    framesSharing.clear();
+    givenShares = {};
     framesUsingDevices.clear();
 }
 
@@ -394,7 +385,7 @@ void ScreenSharing::answer(bool share, SharedSource::Kind kind, int index, const
     }
     // The program's yes: from here the engine captures what the user picked.
     yesPending = true;
-    ++unseenShares;
+    givenShares.given();
     shareNotice = shareNoticeText(askerName(asker), {kind, name});
     if (kind == SharedSource::Kind::Window)
         request.selectWindow(request.windowsModel()->index(index));

@@ -101,11 +101,8 @@ private:
     bool cancelledSinceUserActed = false;
     std::optional<qint64> takenAction;
     bool refusesAll = false;
-    bool yesPending = false;
-    int unseenShares = 0; // yeses whose stream no script of the page's told of yet
-    QHash<QString, bool>
-        framesSharing; // the frames that share, by their id: whether the main one // the pick was
-                       // handed over; the engine's permission request follows
+    bool yesPending = false; // the pick was handed over; the engine's permission request follows
+    ShareNotice givenShares; // whether the yeses' shares still run, as the frames' scripts tell
     std::optional<QString> shareNotice;
     struct DeviceUse {
         QUrl origin;
