@@ -161,6 +161,8 @@ void ScreenShareTest::noticeShown_data()
         << false;
     QTest::newRow("another frame's end")
         << QStringList{"yes", "shares main", "ended f"} << true << false;
+    QTest::newRow("a share told of twice, then a new yes")
+        << QStringList{"yes", "shares main", "shares main", "yes"} << true << true;
     QTest::newRow("told before any yes") << QStringList{"shares main"} << false << false;
     QTest::newRow("told before the yes, then the yes")
         << QStringList{"shares main", "ended main", "yes"} << true << true;
