@@ -19,8 +19,6 @@
 
 namespace {
 
-// After a Cancel, the user's next action lets the page ask again: one that came this recently.
-constexpr qint64 userActionMs = 5000;
 // A request whose frame has not said it asks waits this long for its word.
 constexpr int wordTimeoutMs = 1000;
 
@@ -348,6 +346,9 @@ void ScreenSharing::endNotice()
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
 namespace {
+
+// After a Cancel, the user's next action lets the page ask again: one that came this recently.
+constexpr qint64 userActionMs = 5000;
 
 QStringList namesIn(const QAbstractListModel *model)
 {
