@@ -270,6 +270,9 @@ void EngineHistory::quickBackPressesAcrossPagesAndEntries()
     QCOMPARE(evaluate(screen.view, "addEntries(2)").toInt(), 3);
     click(screen, "later");
     QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().path(), u"/page2.html"_s, 15000);
+    // The new page's address comes before its document: its link once that has been parsed.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(screen.view, "document.getElementById('next') !== null").toBool(), 15000);
     evaluate(screen.view, "document.getElementById('next').click()");
     QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().path(), u"/page3.html"_s, 15000);
     evaluate(screen.view, "history.pushState({}, '', '/page3.html?entry=1')");
