@@ -145,8 +145,9 @@ void EngineNewWindows::newWindowCarriesItsOpenersAddress()
                 .constFirst()
                 .headers.value("referer")
                 .endsWith("/opener.html"));
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(screen.view, "document.body.innerText").toString(),
-                              u"Allowed"_s, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(screen.view, "document.body ? document.body.innerText : ''").toString(),
+        u"Allowed"_s, 15000);
 }
 
 // A page the opener's script opened calls window.close(): it closes, its message has reached

@@ -52,8 +52,10 @@ void EngineSignIn::signInPrompt()
     SignInAnswers signIn(answers, [&] { return privateServer.requestCount("/private"); });
     evaluate(screen.view, u"location.href = '%1'"_s.arg(privateServer.url("/private").toString()));
     QVERIFY(screen.rebuiltTimes(2));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        evaluate(screen.view, "document.body.innerText").toString().contains(shown), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(screen.view, "document.body ? document.body.innerText : ''")
+                                 .toString()
+                                 .contains(shown),
+                             15000);
     QCOMPARE(signIn.labels.size(), answers.size());
     for (int index = 0; index < signIn.requestsWhileOpen.size(); ++index)
         QCOMPARE(signIn.requestsWhileOpen[index], index + 1);
@@ -81,8 +83,10 @@ void EngineSignIn::proxySignInPrompt()
                  HttpResponse{302, "text/html", {{"Location", intranet.toEncoded()}}, {}});
     evaluate(screen.view, u"location.href = '%1'"_s.arg(server.url("/to-intranet").toString()));
     QTRY_COMPARE_WITH_TIMEOUT(screen.view->url().host(), "intranet.test", 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        evaluate(screen.view, "document.body.innerText").toString().contains("Second page"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(screen.view, "document.body ? document.body.innerText : ''")
+                                 .toString()
+                                 .contains("Second page"),
+                             15000);
     QCOMPARE(signIn.requestsWhileOpen, QList<int>{1});
     QCOMPARE(signIn.labels.constFirst().constFirst(),
              u"The proxy %1 asks you to sign in."_s.arg(proxyName));
